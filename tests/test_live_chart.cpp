@@ -23,14 +23,14 @@
 #include <memory>
 #include <vector>
 
-#include "app/Kanal.h"
-#include "app/PointSeries.h"
 #include "app/LiveChart.h"
 #include "app/Main.h"
 #include "app/Settings.h"
 #include "db/DataModule.h"
 #include "db/DayTime.h"
 #include "dialogs/Strings.h"
+#include "reports/Kanal.h"
+#include "reports/PointSeries.h"
 #include "support/ScriptedOperator.h"
 #include "support/TempDatabase.h"
 

@@ -19,11 +19,11 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/Kanal.h"
-#include "app/PointSeries.h"
 #include "db/DayTime.h"
 #include "device/Operator.h"
 #include "dialogs/Strings.h"
+#include "reports/Kanal.h"
+#include "reports/PointSeries.h"
 
 namespace tarvo {
 

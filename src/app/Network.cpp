@@ -11,7 +11,6 @@
 #include <stdexcept>
 
 #include "app/GroupPages.h"
-#include "app/Kanal.h"
 #include "app/LiveChart.h"
 #include "app/Main.h"
 #include "app/PanelDock.h"
@@ -22,6 +21,7 @@
 #include "devices/DeviceType.h"
 #include "devices/FP320.h"
 #include "dialogs/Strings.h"
+#include "reports/Kanal.h"
 
 namespace tarvo {
 

@@ -1,4 +1,4 @@
-#include "app/PointSeries.h"
+#include "reports/PointSeries.h"
 
 #include <QChart>
 #include <QDateTimeAxis>

@@ -1,4 +1,4 @@
-#include "app/Kanal.h"
+#include "reports/Kanal.h"
 
 #include <QChart>
 #include <QList>
@@ -7,9 +7,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/PointSeries.h"
 #include "db/DayTime.h"
 #include "db/StoredQuery.h"
+#include "reports/PointSeries.h"
 
 namespace tarvo {
 
