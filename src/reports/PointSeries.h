@@ -5,7 +5,8 @@
 // It stays a QScatterSeries for everything the chart does with a series (legend entry, title,
 // colour, axes, visibility), but keeps its points to itself: they are Points(), and
 // QXYSeries::points() and count() stay empty. Axes must be linear (value, category or
-// date-time axes).
+// date-time axes). Markers are drawn in the series' marker shape once they are more than a
+// few device pixels across; a series too dense for its plot is drawn thinned (see Dots).
 #pragma once
 
 #include <QList>
@@ -32,6 +33,8 @@ public:
     // The points in ascending order of x; SetPoints sorts them (stably) when they are not.
     const QList<QPointF>& Points() const { return points_; }
     void SetPoints(QList<QPointF> points);
+    // Counts the changes of the points.
+    quint64 Version() const { return version_; }
 
     // The points of any series of a chart: Points() of a TPointSeries, or the series' own.
     static QList<QPointF> PointsOf(const QXYSeries* series);
@@ -39,6 +42,7 @@ public:
 private:
     class Dots;
     QList<QPointF> points_;
+    quint64 version_ = 0;
     QPointer<Dots> dots_;  // a child item of the chart, which may delete it first
 };
 
