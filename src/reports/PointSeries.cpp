@@ -22,6 +22,8 @@ namespace {
 constexpr double kShapeAbovePx = 3;
 // More points than this per device pixel column on average are thinned out for drawing.
 constexpr double kThinAbovePerColumn = 4;
+// With spaced markers, the points between them are dots of this size.
+constexpr double kSpacedDotSize = 2;
 
 bool ByX(const QPointF& a, const QPointF& b) { return a.x() < b.x(); }
 
@@ -55,6 +57,27 @@ QPolygonF MarkerOutline(QScatterSeries::MarkerShape shape, double size)
         return {};  // a circle
     }
 }
+
+// A marker of a size and shape as a painter draws it: small ones as filled squares of whole
+// pixels, larger ones in their shape.
+struct Marker {
+    Marker(QScatterSeries::MarkerShape shape, double size, double deviceScale)
+        : size(size), shaped(deviceScale * size > kShapeAbovePx), outline(shaped ? MarkerOutline(shape, size) : QPolygonF())
+    {
+    }
+    void Draw(QPainter& painter, const QPointF& centre, const QColor& colour) const
+    {
+        if (!shaped)
+            painter.fillRect(QRectF(centre.x() - size / 2, centre.y() - size / 2, size, size), colour);
+        else if (outline.isEmpty())
+            painter.drawEllipse(centre, size / 2, size / 2);
+        else
+            painter.drawPolygon(outline.translated(centre));
+    }
+    double size;
+    bool shaped;
+    QPolygonF outline;  // empty for a circle
+};
 
 }  // namespace
 
@@ -95,39 +118,50 @@ public:
         const QRectF area = plot & option->exposedRect;
         if (points.isEmpty() || area.isEmpty())
             return;
+        const double scale = std::fabs(painter->transform().m11());
         const double size = series_->markerSize();
+        const double spacing = series_->MarkerSpacing();
+        const Marker marker(series_->markerShape(), size, scale);
+        const Marker dot = spacing > 0 ? Marker(QScatterSeries::MarkerShapeCircle, kSpacedDotSize, scale) : marker;
         const QColor colour = series_->color();
-        const double devicePx = std::fabs(painter->transform().m11()) * size;
-        const bool shaped = devicePx > kShapeAbovePx;
-        const QPolygonF outline = shaped ? MarkerOutline(series_->markerShape(), size) : QPolygonF();
+        const Mapping map(*chart_, *series_);
+        const double columns = scale * plot.width();
+        const auto [first, last] = Within(points, plot.adjusted(-size, 0, size, 0));
+        const bool thin = double(last - first) > kThinAbovePerColumn * columns;
+        // Calls `draw` with the item position of every point to be drawn, in order of x.
+        const auto visit = [&](const auto& draw) {
+            const auto at = [&](const QPointF& point) {
+                const QPointF centre = map(point);
+                if (std::isfinite(centre.x()) && std::isfinite(centre.y()) && centre.x() >= area.left() - size &&
+                    centre.x() <= area.right() + size)
+                    draw(centre);
+            };
+            if (thin) {
+                for (const int i : Thinned(points, first, last, map, columns))
+                    at(points[i]);
+            } else {
+                for (auto it = first; it != last; ++it)
+                    at(*it);
+            }
+        };
 
         painter->save();
         painter->setClipRect(area, Qt::IntersectClip);  // dots stay inside the plot
-        painter->setRenderHint(QPainter::Antialiasing, shaped);
         painter->setPen(Qt::NoPen);
         painter->setBrush(colour);
-        const Mapping map(*chart_, *series_);
-        auto draw = [&](const QPointF& point) {
-            const QPointF centre = map(point);
-            if (!std::isfinite(centre.x()) || !std::isfinite(centre.y()))
-                return;
-            if (centre.x() < area.left() - size || centre.x() > area.right() + size)
-                return;
-            if (!shaped)
-                painter->fillRect(QRectF(centre.x() - size / 2, centre.y() - size / 2, size, size), colour);
-            else if (outline.isEmpty())
-                painter->drawEllipse(centre, size / 2, size / 2);
-            else
-                painter->drawPolygon(outline.translated(centre));
-        };
-        const double columns = std::fabs(painter->transform().m11()) * plot.width();
-        const auto [first, last] = Within(points, plot.adjusted(-size, 0, size, 0));
-        if (double(last - first) > kThinAbovePerColumn * columns) {
-            for (const int i : Thinned(points, first, last, map, columns))
-                draw(points[i]);
-        } else {
-            for (auto it = first; it != last; ++it)
-                draw(*it);
+        painter->setRenderHint(QPainter::Antialiasing, dot.shaped);
+        visit([&](const QPointF& centre) { dot.Draw(*painter, centre, colour); });
+        if (spacing > 0) {
+            // One marker in each stretch of `spacing` across, on the first point drawn there.
+            painter->setRenderHint(QPainter::Antialiasing, marker.shaped);
+            double lastStretch = std::nan("");
+            visit([&](const QPointF& centre) {
+                const double stretch = std::floor((centre.x() - plot.left() - series_->MarkerOffset()) / spacing);
+                if (stretch == lastStretch)
+                    return;
+                lastStretch = stretch;
+                marker.Draw(*painter, centre, colour);
+            });
         }
         painter->restore();
     }
@@ -243,6 +277,14 @@ void TPointSeries::AddTo(QChart* chart)
         attachAxis(axis);
     delete dots_.data();
     dots_ = new Dots(this, chart);
+}
+
+void TPointSeries::SetMarkerSpacing(double spacing, double offset)
+{
+    spacing_ = spacing;
+    offset_ = offset;
+    if (dots_)
+        dots_->update();
 }
 
 void TPointSeries::SetPoints(QList<QPointF> points)

@@ -33,6 +33,14 @@ public:
     // The points in ascending order of x; SetPoints sorts them (stably) when they are not.
     const QList<QPointF>& Points() const { return points_; }
     void SetPoints(QList<QPointF> points);
+    // Markers in the series' shape at most one in every `spacing` across the plot (the first
+    // point of each stretch, stretches counted from `offset`), the other points as small dots:
+    // a dense series stays readable when its markers are large. 0 (the default) draws every
+    // point as a marker.
+    void SetMarkerSpacing(double spacing, double offset = 0);
+    double MarkerSpacing() const { return spacing_; }
+    double MarkerOffset() const { return offset_; }
+
     // Counts the changes of the points.
     quint64 Version() const { return version_; }
 
@@ -43,6 +51,8 @@ private:
     class Dots;
     QList<QPointF> points_;
     quint64 version_ = 0;
+    double spacing_ = 0;
+    double offset_ = 0;
     QPointer<Dots> dots_;  // a child item of the chart, which may delete it first
 };
 

@@ -3,6 +3,7 @@
 #include <QChart>
 #include <QDateTimeAxis>
 #include <QFileDialog>
+#include <QGraphicsLayout>
 #include <QFontMetricsF>
 #include <QLegend>
 #include <QMenuBar>
@@ -48,7 +49,8 @@ constexpr QScatterSeries::MarkerShape kMonoShapes[] = {
     QScatterSeries::MarkerShapeCircle,   QScatterSeries::MarkerShapeRectangle,
     QScatterSeries::MarkerShapeTriangle, QScatterSeries::MarkerShapeRotatedRectangle,
     QScatterSeries::MarkerShapeStar,     QScatterSeries::MarkerShapePentagon};
-constexpr double kMonoMarkerSize = 7;
+constexpr double kMonoMarkerSize = 8;
+constexpr double kMonoMarkerSpacing = 40;  // pixels between the markers of one series
 
 QDateTime At(double days) { return DateTimeFromDays(days); }
 
@@ -76,6 +78,7 @@ TReportForm::TReportForm(QWidget* owner) : QDialog(owner)
     DBChart_Report->setBackgroundBrush(Qt::white);
     DBChart_Report->setBackgroundRoundness(0);
     DBChart_Report->setDropShadowEnabled(false);
+    DBChart_Report->layout()->setContentsMargins(0, 0, 0, 0);  // white up to the view's edges
     DBChart_Report->setPlotAreaBackgroundVisible(false);  // transparent back wall
     QFont titleFont(QStringLiteral("Arial"));
     titleFont.setPixelSize(13);
@@ -349,6 +352,8 @@ void TReportForm::ApplyColours()
             series->setBorderColor(look.colour);
             series->setMarkerShape(QScatterSeries::MarkerShape(look.shape));
             series->setMarkerSize(look.size);
+            if (auto* own = qobject_cast<TPointSeries*>(series))
+                own->SetMarkerSpacing(0);
         }
         colourLooks_.clear();
         return;
@@ -359,12 +364,17 @@ void TReportForm::ApplyColours()
             continue;
         if (size_t(k) >= colourLooks_.size())
             colourLooks_.push_back({series->color(), int(series->markerShape()), series->markerSize()});
+        // Black and grey take turns, and so do the shapes, a pair of both for each of the
+        // first twelve series.
         constexpr int shapes = int(std::size(kMonoShapes));
-        const QColor ink = (k / shapes) % 2 ? QColor(128, 128, 128) : QColor(Qt::black);
+        const QColor ink = k % 2 ? QColor(128, 128, 128) : QColor(Qt::black);
         series->setColor(ink);
         series->setBorderColor(ink);
-        series->setMarkerShape(kMonoShapes[k % shapes]);
+        series->setMarkerShape(kMonoShapes[(k + k / shapes) % shapes]);
         series->setMarkerSize(kMonoMarkerSize);
+        // The markers of the series take turns along the time axis.
+        if (auto* own = qobject_cast<TPointSeries*>(series))
+            own->SetMarkerSpacing(kMonoMarkerSpacing, kMonoMarkerSpacing * k / double(all.size()));
     }
 }
 
