@@ -42,13 +42,16 @@ void TDataSet::CheckOpen() const
         Fail(QStringLiteral("the data set is closed"));
 }
 
-void TDataSet::Load(const Result& result, int row)
+void TDataSet::Load(Result result, int row)
 {
-    columns_ = result.Columns;
+    columns_ = std::move(result.Columns);
     columnIndex_.clear();
     for (int i = 0; i < columns_.size(); ++i)
         columnIndex_.insert(columns_[i].toLower(), i);
-    cells_ = result.Cells;
+    // The names as the result spells them find their column without being lowered first.
+    for (const QString& name : std::as_const(columns_))
+        columnIndex_.insert(name, columnIndex_.value(name.toLower()));
+    cells_ = std::move(result.Cells);
     keyIndex_.clear();
     editing_ = false;
     open_ = true;
@@ -89,8 +92,7 @@ void TDataSet::Refresh()
 
 void TDataSet::Requery(bool keepRow)
 {
-    Result result = Fetch();
-    Load(result, keepRow ? current_ : 0);
+    Load(Fetch(), keepRow ? current_ : 0);
     NotifyRow();
 }
 
@@ -176,7 +178,11 @@ bool TDataSet::Locate(const QString& field, const QVariant& value)
     return false;
 }
 
-int TDataSet::ColumnIndex(const QString& name) const { return columnIndex_.value(name.toLower(), -1); }
+int TDataSet::ColumnIndex(const QString& name) const
+{
+    const auto exact = columnIndex_.constFind(name);
+    return exact != columnIndex_.constEnd() ? *exact : columnIndex_.value(name.toLower(), -1);
+}
 
 const QVariant& TDataSet::Cell(int row, int column) const
 {
@@ -194,6 +200,23 @@ QVariant TDataSet::Field(const QString& name) const
 {
     CheckOpen();
     return FieldAt(current_, name);
+}
+
+int TDataSet::ColumnOf(const QString& name) const
+{
+    CheckOpen();
+    const int column = ColumnIndex(name);
+    if (column < 0)
+        Fail(QStringLiteral("there is no field %1").arg(name));
+    return column;
+}
+
+QVariant TDataSet::ColumnValue(int column) const
+{
+    CheckOpen();
+    if (current_ < 0)
+        return {};
+    return editing_ ? edit_[size_t(column)] : Cell(current_, column);
 }
 
 QVariant TDataSet::FieldAt(int row, const QString& name) const

@@ -54,6 +54,10 @@ public:
     QString AsString(const QString& name) const;
     bool AsBool(const QString& name) const;
     QDateTime AsDateTime(const QString& name) const;  // day count of the field, DayTime.h
+    // Reading many rows: the place of a column (not a lookup field), found once, then its value
+    // in the current row by place. ColumnOf fails when there is no such column.
+    int ColumnOf(const QString& name) const;
+    QVariant ColumnValue(int column) const;
 
     // Editing the current row: Edit, SetField for columns, then Post (or Cancel). Moving to
     // another row or refreshing posts an edit in progress first.
@@ -106,12 +110,12 @@ private:
     void NotifyRow();
     void CheckOpen() const;
     void PostIfEditing();
-    void Load(const Result& result, int row);
+    void Load(Result result, int row);
 
     TConnection& connection_;
     bool open_ = false;
     QStringList columns_;
-    QHash<QString, int> columnIndex_;  // lower-case name -> column
+    QHash<QString, int> columnIndex_;  // lower-case name, and the name as fetched -> column
     std::vector<QVariant> cells_;
     int current_ = -1;
     bool eof_ = true;

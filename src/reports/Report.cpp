@@ -218,6 +218,7 @@ void TReportForm::AddChannels(TDModule& dm)
 {
     TDataSet& kanali = dm.ADOTableKanali;
     try {
+        const WaitCursor wait;  // a long span takes a while to read
         for (kanali.First(); !kanali.Eof(); kanali.Next()) {
             const int valueId = kanali.AsInt(QStringLiteral("ID_Value"));
             const QString title = kanali.AsString(QStringLiteral("Opis"));
