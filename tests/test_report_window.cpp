@@ -316,6 +316,53 @@ TEST_F(ReportWindowTest, CsvFileThatCannotBeWrittenIsReportedAndTheWindowStaysOp
     EXPECT_EQ(form->Channels.size(), 1u);
 }
 
+// A long write can be cancelled: nothing is written, an existing file stays as it was, and a
+// cancel is no failure to report.
+TEST_F(ReportWindowTest, CancelledCsvWriteLeavesNoFileAndKeepsAnExistingOne)
+{
+    const int report = AddReport(QStringLiteral("Komora"), 100, 0);
+    AddChannel(report, kRed, QStringLiteral("Komora 1"));
+    const auto form = Open(report);
+    QList<QPointF> points;
+    for (int i = 0; i < 100000; ++i)
+        points.append(QPointF(ChartTime(kDay + i * kMinute), 20 + i % 7));
+    SeriesAt(*form, 0)->SetPoints(points);
+    const auto withDialog = form->MakeCsvProgress;
+    int calls = 0;
+    form->MakeCsvProgress = [&](int total) -> CsvProgress {
+        EXPECT_EQ(total, 100000);
+        return [&](int done, int) {
+            ++calls;
+            return done >= 100000;  // cancelled at the first report of a part
+        };
+    };
+
+    const QString fresh = file.Dir() + QStringLiteral("/fresh.csv");
+    form->AskCsvFile = [&] { return fresh; };
+    form->SaveBtnClick();
+    EXPECT_GE(calls, 1);
+    EXPECT_FALSE(QFile::exists(fresh));
+
+    const QString existing = file.Dir() + QStringLiteral("/existing.csv");
+    {
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old\r\n");
+    }
+    calls = 0;
+    form->AskCsvFile = [&] { return existing; };
+    form->SaveBtnClick();
+    EXPECT_EQ(ReadAll(existing), QByteArray("old\r\n"));
+    EXPECT_TRUE(op().boxes.empty());
+    EXPECT_EQ(QDir(file.Dir()).entryList({QStringLiteral("*.csv*")}, QDir::Files),
+              QStringList({QStringLiteral("existing.csv")}));
+
+    // Not cancelled, every row is written.
+    form->MakeCsvProgress = withDialog;
+    form->SaveBtnClick();
+    EXPECT_EQ(ReadAll(existing).count('\n'), 100001);
+}
+
 // The span line follows every zoom and scroll; undoing the zoom, however often zoomed, gives
 // the report's own span and ranges back.
 TEST_F(ReportWindowTest, SpanLineFollowsZoomAndScrollAndUndoRestoresTheReportSpan)

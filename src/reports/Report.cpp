@@ -126,6 +126,17 @@ TReportForm::TReportForm(QWidget* owner) : QDialog(owner)
         return RunModal(dialog) == QDialog::Accepted;
     };
     AskCsvFile = [this] { return AskCsvFileByDialog(this); };
+    MakeCsvProgress = [this](int total) -> CsvProgress {
+        // Shown once the write looks like taking more than half a second.
+        auto dialog = std::make_shared<QProgressDialog>(Str(StrMUpisiUFajl), Str(StrBOtkazi), 0,
+                                                        std::max(total, 1), this);
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->setMinimumDuration(500);
+        return [dialog](int done, int) {
+            dialog->setValue(done);
+            return !dialog->wasCanceled();
+        };
+    };
 
     connect(View, &TReportChartView::Zoomed, this, &TReportForm::DBChart_ReportZoom);
     connect(View, &TReportChartView::UndoZoom, this, &TReportForm::DBChart_ReportUndoZoom);
@@ -307,13 +318,8 @@ bool TReportForm::WriteCsv(const QString& path)
     bool written = false;
     try {
         const TReportRows rows(Series());
-        QProgressDialog progress(Str(StrMUpisiUFajl), Str(StrBOtkazi), 0, std::max(rows.RowCount(), 1), this);
-        progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumDuration(500);
-        written = WriteReportCsv(path, Str(StrSerieVreme), rows, &error, [&progress](int done, int) {
-            progress.setValue(done);
-            return !progress.wasCanceled();
-        });
+        written = WriteReportCsv(path, Str(StrSerieVreme), rows, &error,
+                                 MakeCsvProgress ? MakeCsvProgress(rows.RowCount()) : CsvProgress());
     } catch (const std::exception& e) {
         error = QString::fromStdString(e.what());
     }

@@ -77,6 +77,9 @@ public:
     std::function<bool(QPrinter&)> PrinterSetup;
     // The save dialog: the chosen file, or an empty text when cancelled.
     std::function<QString()> AskCsvFile;
+    // The progress of a CSV write of `total` rows (told the rows written, false cancels). A
+    // cancellable progress dialog unless replaced.
+    std::function<CsvProgress(int total)> MakeCsvProgress;
 
     // The window's own copy of the report's span (day counts).
     double ReportStart = 0;
