@@ -23,7 +23,8 @@ QMessageBox::Icon ToIcon(BoxIcon icon)
     return QMessageBox::NoIcon;
 }
 
-// The standard buttons with the active language's texts (where it gives its own).
+}  // namespace
+
 void SpeakActiveLanguage(QMessageBox& box)
 {
     const std::pair<QMessageBox::StandardButton, StdButton> buttons[] = {
@@ -38,6 +39,8 @@ void SpeakActiveLanguage(QMessageBox& box)
             button->setText(ButtonText(ours));
     }
 }
+
+namespace {
 
 // Shows a modal box and returns the button pressed; Escape and the close button give the
 // box's cancel button (or OK when there is only OK).
