@@ -6,10 +6,12 @@
 #include <QAbstractItemView>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -256,6 +258,20 @@ TEST_F(LanguageTest, ShippedEnglishFileTranslatesEveryKey)
     SetActiveLanguage(1);
     EXPECT_EQ(Str(StrMasterCaption), "TARVO manager");
     EXPECT_EQ(ButtonText(StdButton::Yes), "Yes");
+}
+
+TEST_F(LanguageTest, ALocaleBringsQtsOwnButtonTextsWhereTheFileGivesNone)
+{
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm"))
+        GTEST_SKIP() << "Qt's German translation is not installed (qt6-translations-l10n)";
+    Lang("de.txt", "[Description]\nNameLang=Deutsch\nLocale=de\n[Strings]\nStrBtnCancel=Lieber nicht\n");
+    ASSERT_TRUE(ReadAvailableLanguages());
+    SetActiveLanguage(1);
+    EXPECT_EQ(ButtonLabel(StdButton::Yes), "&Ja");
+    EXPECT_EQ(ButtonLabel(StdButton::Cancel), "Lieber nicht");
+    SetActiveLanguage(0);  // the translation goes with the language
+    EXPECT_EQ(ButtonLabel(StdButton::Yes), "Da");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Yes");
 }
 
 TEST(ButtonTextTest, MessageBoxButtonsSpeakTheActiveLanguage)
