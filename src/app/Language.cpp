@@ -7,6 +7,7 @@
 
 #include "app/Main.h"
 #include "device/Help.h"
+#include "dialogs/Strings.h"
 #include "dialogs/Ulanguage.h"
 
 namespace tarvo {
@@ -57,6 +58,8 @@ void TForm1::ApplyLanguage()
     // CodePage chose a character set for the window's font; Qt's fonts are Unicode, so it is
     // only kept in the language's entry.
     SetHelpFolder(HelpFolderOf(ActiveLanguage().HelpFile));
+    // Message boxes without a caption of their own show the program's name.
+    QGuiApplication::setApplicationDisplayName(Str(StrMasterCaption));
 }
 
 }  // namespace tarvo

@@ -28,6 +28,8 @@ THelpWindow::THelpWindow(QWidget* parent)
       ContentsBtn(new QToolButton(this))
 {
     setObjectName(QStringLiteral("HelpWindow"));
+    // An open help window does not keep the program running once the main window has closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     BackBtn->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     ForwardBtn->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
     ContentsBtn->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
@@ -74,10 +76,8 @@ void THelpWindow::ContentsBtnClick() { Browser->setSource(QUrl::fromLocalFile(He
 
 THelpWindow& THelpWindow::Instance()
 {
-    if (!TheWindow()) {
+    if (!TheWindow())
         TheWindow() = new THelpWindow;
-        TheWindow()->setAttribute(Qt::WA_DeleteOnClose, false);
-    }
     return *TheWindow();
 }
 
