@@ -40,7 +40,7 @@ std::string Range(const ParamDesc& p, Lang lang)
         return Escaped(list);
     }
     switch (p.ValueKind) {
-    case 0: return rs ? "statusna rec (heksadecimalno)" : "status word (hexadecimal)";
+    case 0: return rs ? "statusna reč (heksadecimalno)" : "status word (hexadecimal)";
     case 2: return rs ? "tekst" : "text";
     default: break;
     }
@@ -58,7 +58,7 @@ std::string FolderOf(Lang lang) { return lang == Lang::Rs ? "help_rs" : "help_en
 std::string ParamTable(const DeviceTypeInfo& type, Lang lang)
 {
     const bool rs = lang == Lang::Rs;
-    static const char* const kHeadRs[] = {"#", "Mnemonik", "Naziv", "Grupa u meniju", "Opseg / izbor", "Menja se", "Cita se"};
+    static const char* const kHeadRs[] = {"#", "Mnemonik", "Naziv", "Grupa u meniju", "Opseg / izbor", "Menja se", "Čita se"};
     static const char* const kHeadEn[] = {"#", "Mnemonic", "Name", "Menu group", "Range / choices", "Can be set", "Read"};
     std::string html = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<tr>";
     for (const char* h : rs ? kHeadRs : kHeadEn)
