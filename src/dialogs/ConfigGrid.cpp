@@ -1,4 +1,4 @@
-#include "app/ConfigGrid.h"
+#include "dialogs/ConfigGrid.h"
 
 #include <QComboBox>
 #include <QHeaderView>

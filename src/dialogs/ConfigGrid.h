@@ -1,4 +1,4 @@
-// The pieces every configuration grid is made of: an editable SQL table model with lookup
+// The pieces every editable grid over a database table is made of: an editable SQL table model with lookup
 // columns, the grid view with its drop-down editors, and TGridFrame, the framed section that
 // puts a record navigator above a grid and runs the editing cycle of one table.
 //
@@ -17,7 +17,7 @@
 #include <map>
 #include <vector>
 
-#include "app/Navigator.h"
+#include "dialogs/Navigator.h"
 
 namespace tarvo {
 
