@@ -1,6 +1,7 @@
-// The pieces every editable grid over a database table is made of: an editable SQL table model with lookup
-// columns, the grid view with its drop-down editors, and TGridFrame, the framed section that
-// puts a record navigator above a grid and runs the editing cycle of one table.
+// The pieces every editable grid over a database table is made of (the configuration grids,
+// the report definitions): an editable SQL table model with lookup columns, the grid view with
+// its drop-down editors, and TGridFrame, the framed section that puts a record navigator above
+// a grid and runs the editing cycle of one table.
 //
 // Editing works on one row at a time, as with a record navigator: the operator changes cells
 // of a row (or adds one), and the row is written when the apply button is pressed or the
