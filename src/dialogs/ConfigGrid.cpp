@@ -9,6 +9,7 @@
 #include <QSqlIndex>
 #include <QVBoxLayout>
 
+#include "db/DataSet.h"
 #include "device/Operator.h"
 
 namespace tarvo {
@@ -39,6 +40,32 @@ private:
 };
 
 }  // namespace
+
+TLookup DataSetLookup(TDataSet& set, const QString& key, const QString& text)
+{
+    TLookup lookup;
+    lookup.Text = [&set, key, text](const QVariant& k) { return set.LookupValue(key, k, text).toString(); };
+    lookup.List = [&set, key, text] {
+        TLookup::Choices choices;
+        if (!set.IsOpen())
+            return choices;
+        const int keep = set.RecNo();
+        for (set.First(); !set.Eof(); set.Next())
+            choices.emplace_back(set.AsString(text), set.Field(key));
+        if (keep >= 0 && keep < set.RecordCount())
+            set.MoveTo(keep);
+        return choices;
+    };
+    return lookup;
+}
+
+std::array<QString, TDBNavigator::ButtonCount> NavigatorHints(StrEntry first)
+{
+    std::array<QString, TDBNavigator::ButtonCount> hints;
+    for (int i = 0; i < TDBNavigator::ButtonCount; ++i)
+        hints[size_t(i)] = Str(static_cast<StrEntry>(first + i));
+    return hints;
+}
 
 // ---------------------------------------------------------------------------------------------
 // TEditModel

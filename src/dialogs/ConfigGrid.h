@@ -19,8 +19,11 @@
 #include <vector>
 
 #include "dialogs/Navigator.h"
+#include "dialogs/Strings.h"
 
 namespace tarvo {
+
+class TDataSet;
 
 // A column that holds another table's key shows that table's text for it, and is edited by
 // choosing from that table's rows.
@@ -29,6 +32,13 @@ struct TLookup {
     std::function<QString(const QVariant& key)> Text;
     std::function<Choices()> List;
 };
+
+// Texts of a data-module set by key, and its rows as the choices of a drop-down list.
+TLookup DataSetLookup(TDataSet& set, const QString& key, const QString& text);
+
+// The hints of a navigator's ten buttons: the string-table entries from `first` on, in button
+// order.
+std::array<QString, TDBNavigator::ButtonCount> NavigatorHints(StrEntry first);
 
 // A table model that writes only when told (Write): the views never submit or revert on
 // their own. Rows keep the order given by SetOrderBy. Lookup columns show texts for keys; a
@@ -177,7 +187,8 @@ public:
     void Last() { MoveTo(model_->rowCount() - 1); }
     bool Insert();
     bool Delete();
-    void Edit();
+    // Opens the current row for editing (the grid's editor of the current cell).
+    virtual void Edit();
     // Checks and writes the row in editing; true when nothing is left unwritten.
     bool Post();
     void Cancel();
