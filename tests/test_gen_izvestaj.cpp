@@ -457,7 +457,7 @@ TEST_F(GenIzvestajTest, TextsComeFromTheStringTableAtEveryShow)
     EXPECT_EQ(orders->headerData(0, Qt::Horizontal).toString(), "Redni broj");
     EXPECT_EQ(orders->headerData(1, Qt::Horizontal).toString(), "Naziv");
     EXPECT_EQ(orders->headerData(2, Qt::Horizontal).toString(), "Vreme zavrsetka");
-    EXPECT_EQ(d.ZavrseniRN_DBGrid->columnWidth(0), 55);
+    EXPECT_GE(d.ZavrseniRN_DBGrid->columnWidth(0), 55);  // wider where the title needs it
     EXPECT_EQ(d.ZavrseniRN_DBGrid->columnWidth(1), 275);
     EXPECT_EQ(d.ZavrseniRN_DBGrid->columnWidth(2), 140);
     EXPECT_EQ(d.PoIzvestajuGroupBox->title(), "IZABERI PROCES");

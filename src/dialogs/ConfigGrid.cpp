@@ -67,6 +67,14 @@ std::array<QString, TDBNavigator::ButtonCount> NavigatorHints(StrEntry first)
     return hints;
 }
 
+int TitleWidth(const QWidget& header, const QString& title)
+{
+    QFont font = header.font();
+    font.setBold(true);  // the title of the current column is shown in bold
+    const int margins = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header) + 8;
+    return QFontMetrics(font).horizontalAdvance(title) + margins;
+}
+
 // ---------------------------------------------------------------------------------------------
 // TEditModel
 
@@ -373,14 +381,10 @@ void TDBGrid::SetColumns(const std::vector<std::pair<int, int>>& columns)
 void TDBGrid::FitTitles()
 {
     QHeaderView* header = horizontalHeader();
-    QFont font = header->font();
-    font.setBold(true);  // the title of the current column is shown in bold
-    const QFontMetrics metrics(font);
-    const int margins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
     for (const auto& [column, width] : columns_) {
         const QString title = model()->headerData(column, Qt::Horizontal).toString();
         const int given = width > 0 ? width : header->defaultSectionSize();
-        setColumnWidth(column, std::max(given, metrics.horizontalAdvance(title) + margins));
+        setColumnWidth(column, std::max(given, TitleWidth(*header, title)));
     }
 }
 

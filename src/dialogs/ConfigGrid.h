@@ -40,6 +40,9 @@ TLookup DataSetLookup(TDataSet& set, const QString& key, const QString& text);
 // order.
 std::array<QString, TDBNavigator::ButtonCount> NavigatorHints(StrEntry first);
 
+// The width a grid column needs to show its whole title (the current column's title is bold).
+int TitleWidth(const QWidget& header, const QString& title);
+
 // A table model that writes only when told (Write): the views never submit or revert on
 // their own. Rows keep the order given by SetOrderBy. Lookup columns show texts for keys; a
 // derived column (added at the end) shows a second text for the key of another column and,

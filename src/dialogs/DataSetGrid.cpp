@@ -1,8 +1,10 @@
 #include "dialogs/DataSetGrid.h"
 
 #include <QHeaderView>
+#include <algorithm>
 
 #include "db/DataSet.h"
+#include "dialogs/ConfigGrid.h"
 
 namespace tarvo {
 
@@ -79,7 +81,12 @@ void TDataSetGrid::SetColumns(std::vector<Column> columns)
         setColumnWidth(int(c), model_->columns[c].Width);
 }
 
-void TDataSetGrid::SetTitle(int column, const QString& title) { model_->Title(column, title); }
+void TDataSetGrid::SetTitle(int column, const QString& title)
+{
+    model_->Title(column, title);
+    // A column is made wider where its title needs it.
+    setColumnWidth(column, std::max(model_->columns[size_t(column)].Width, TitleWidth(*horizontalHeader(), title)));
+}
 
 void TDataSetGrid::Load(TDataSet& set)
 {

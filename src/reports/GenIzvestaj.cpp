@@ -30,6 +30,7 @@ namespace tarvo {
 namespace {
 
 const QString kIdIzvestaja = QStringLiteral("ID_Izvestaja");
+constexpr int kSpanHeight = 130;
 
 void ShowDbError(const DbError& e) { Op().Message(e.Text().toStdString(), {}, BoxIcon::Error); }
 
@@ -188,7 +189,11 @@ void TGenIzvestajForm::BuildSpan()
                                    {QStringLiteral("Naziv"), 275, {}},
                                    {QStringLiteral("End"), 140, shown}});
     auto* orders = new QVBoxLayout(PoIzvestajuGroupBox);
+    orders->setContentsMargins(2, 2, 2, 2);
     orders->addWidget(ZavrseniRN_DBGrid);
+    // Both span sections take the same place; the channel grid takes the rest of the height.
+    for (QGroupBox* box : {PoVremenuGroupBox, PoIzvestajuGroupBox})
+        box->setFixedHeight(kSpanHeight);
 }
 
 void TGenIzvestajForm::OpenWorkOrders()
