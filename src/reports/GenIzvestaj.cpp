@@ -1,5 +1,6 @@
 #include "reports/GenIzvestaj.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWhatsThis>
 
@@ -100,6 +102,7 @@ TGenIzvestajForm::TGenIzvestajForm(TDModule& dm, bool offerWorkOrders, QWidget* 
     FixClientArea(*this, {516, 573});
     setWindowFlag(Qt::WindowContextHelpButtonHint, true);
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, &TGenIzvestajForm::HelpClick);
+    qApp->installEventFilter(this);
 
     auto* strip = new QHBoxLayout(SourceStrip);
     strip->setContentsMargins(4, 0, 4, 0);
@@ -235,14 +238,17 @@ void TGenIzvestajForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-bool TGenIzvestajForm::event(QEvent* event)
+bool TGenIzvestajForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::EnterWhatsThisMode) {  // the title bar's help button
-        QWhatsThis::leaveWhatsThisMode();
-        HelpClick();
-        return true;
+    // The title bar's help button announces the what's-this mode to the application; the
+    // dialog answers it with its help topic instead.
+    if (watched == qApp && event->type() == QEvent::EnterWhatsThisMode && isActiveWindow()) {
+        QTimer::singleShot(0, this, [this] {
+            QWhatsThis::leaveWhatsThisMode();
+            HelpClick();
+        });
     }
-    return QDialog::event(event);
+    return QDialog::eventFilter(watched, event);
 }
 
 void TGenIzvestajForm::HelpClick() { OpenHelpTopic(kHelpTopic); }
