@@ -429,6 +429,41 @@ TEST_F(GenIzvestajTest, DefinitionChecks)
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Izvestaji").toInt(), 1);
 }
 
+// The channel grid follows the report navigator; a report without channels is deleted after the
+// operator confirms; a row the database refuses shows the database's message and stays.
+TEST_F(GenIzvestajTest, ChannelsFollowTheReportAndTheDatabaseHasTheLastWord)
+{
+    db.Exec("INSERT INTO Izvestaji (Naziv, Maximum, Minimum) VALUES ('Prazan', 10, 0), ('Vlaga', 100, 0)");
+    db.Exec("INSERT INTO Kanali (ID_Value, ID_Izvestaja, Opis) "
+            "SELECT ID_Value, (SELECT MAX(ID_Izvestaja) FROM Izvestaji), 'V' || ID_Value FROM Vrednosti_Test LIMIT 2");
+    TGenIzvestajForm& d = Open(false);
+    const int demoChannels = d.Channels->Model()->rowCount();
+    d.Reports->Navigator()->Click(TDBNavigator::Last);
+    EXPECT_EQ(d.Reports->NazivEdit->text(), "Vlaga");
+    EXPECT_EQ(d.Channels->Model()->rowCount(), 2);
+    d.Reports->Navigator()->Click(TDBNavigator::Prior);
+    EXPECT_EQ(d.Reports->NazivEdit->text(), "Prazan");
+    EXPECT_EQ(d.Channels->Model()->rowCount(), 0);
+    d.Reports->Navigator()->Click(TDBNavigator::First);
+    EXPECT_EQ(d.Channels->Model()->rowCount(), demoChannels);
+
+    d.Reports->Navigator()->Click(TDBNavigator::Next);
+    ScriptedOperator::Instance().Script(Answer::Ok);
+    d.Reports->Navigator()->Click(TDBNavigator::Delete);
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Izvestaji WHERE Naziv = 'Prazan'").toInt(), 0);
+    EXPECT_EQ(d.Reports->NazivEdit->text(), "Vlaga");
+    EXPECT_EQ(d.Channels->Model()->rowCount(), 2);
+
+    ScriptedOperator::Instance().Clear();
+    db.Exec("CREATE TRIGGER odbij BEFORE UPDATE ON Kanali BEGIN SELECT RAISE(ABORT, 'kanal je zakljucan'); END");
+    ASSERT_TRUE(d.Channels->Model()->setData(d.Channels->Model()->index(0, d.Channels->Model()->Column("Opis")), "Novi"));
+    d.Button1Click();
+    EXPECT_NE(d.result(), TGenIzvestajForm::kGenerate);
+    EXPECT_TRUE(d.Channels->IsEditing());
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_NE(Texts()[0].find("kanal je zakljucan"), std::string::npos);
+}
+
 TEST_F(GenIzvestajTest, TextsComeFromTheStringTableAtEveryShow)
 {
     TGenIzvestajForm& d = Open(true);

@@ -130,7 +130,18 @@ TGenIzvestajForm::TGenIzvestajForm(TDModule& dm, bool offerWorkOrders, QWidget* 
     connect(Button1, &QPushButton::clicked, this, &TGenIzvestajForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TGenIzvestajForm::reject);
 
-    // The definitions: the channels follow the report, and are written before it is left.
+    OpenDefinitions();
+    ShowRequest();
+    OpenWorkOrders();
+    SourceStrip->setVisible(offerWorkOrders);
+    SelectReportSourceCheckBox->setChecked(!offerWorkOrders);
+    ShowSpan();
+    FormShow();
+}
+
+void TGenIzvestajForm::OpenDefinitions()
+{
+    // The channels follow the report, and are written before it is left.
     Reports->SetDetail(Channels);
     connect(Reports, &TGridFrame::CurrentChanged, this, [this] { Channels->ShowReport(Reports->CurrentKey()); });
     QVariant current;
@@ -146,7 +157,10 @@ TGenIzvestajForm::TGenIzvestajForm(TDModule& dm, bool offerWorkOrders, QWidget* 
     Channels->SetEditable(true);
     Reports->Open(current);  // the report the data module is on: the last one chosen
     Channels->ShowReport(Reports->CurrentKey());
+}
 
+void TGenIzvestajForm::ShowRequest()
+{
     // The span of the request, the last 24 hours up to now when there is none yet.
     if (!ReportTimeSet(ReportStart))
         ReportStart = DaysNow() - 1.0;
@@ -154,12 +168,6 @@ TGenIzvestajForm::TGenIzvestajForm(TDModule& dm, bool offerWorkOrders, QWidget* 
     if (!ReportTimeSet(ReportEnd))
         ReportEnd = DaysNow();
     ShowDayTime(EndDate, EndTime, ReportEnd);
-
-    OpenWorkOrders();
-    SourceStrip->setVisible(offerWorkOrders);
-    SelectReportSourceCheckBox->setChecked(!offerWorkOrders);
-    ShowSpan();
-    FormShow();
 }
 
 void TGenIzvestajForm::BuildSpan()

@@ -72,6 +72,9 @@ protected:
 
 private:
     void BuildSpan();
+    void OpenDefinitions();
+    // Shows the span of the report request in the pickers.
+    void ShowRequest();
     void ShowSpan();
     void OpenWorkOrders();
     // Writes what is still in editing in the definitions; false when a row was refused.
