@@ -464,6 +464,27 @@ TEST_F(GenIzvestajTest, ChannelsFollowTheReportAndTheDatabaseHasTheLastWord)
     EXPECT_NE(Texts()[0].find("kanal je zakljucan"), std::string::npos);
 }
 
+// A database without reports: nothing to edit until the first report is added; its channels can
+// be added once it is written.
+TEST_F(GenIzvestajTest, FirstReportOfAnEmptyDatabase)
+{
+    db.Exec("DELETE FROM Kanali");
+    db.Exec("DELETE FROM Izvestaji");
+    TGenIzvestajForm& d = Open(false);
+    EXPECT_FALSE(d.Reports->NazivEdit->isEnabled());
+    EXPECT_FALSE(d.Channels->Navigator()->ButtonAt(TDBNavigator::Insert)->isEnabled());
+    d.Reports->Navigator()->Click(TDBNavigator::Insert);
+    EXPECT_TRUE(d.Reports->NazivEdit->isEnabled());
+    EXPECT_EQ(d.Reports->MaximumEdit->value(), 100);
+    EXPECT_EQ(d.Reports->MinimumEdit->value(), 0);
+    QTest::keyClicks(d.Reports->NazivEdit, "Prvi");
+    EXPECT_FALSE(d.Channels->Navigator()->ButtonAt(TDBNavigator::Insert)->isEnabled());
+    d.Reports->Navigator()->Click(TDBNavigator::Post);
+    EXPECT_EQ(db.Scalar("SELECT Naziv || ' ' || Maximum || ' ' || Minimum FROM Izvestaji").toString(), "Prvi 100 0");
+    EXPECT_TRUE(d.Channels->Navigator()->ButtonAt(TDBNavigator::Insert)->isEnabled());
+    EXPECT_TRUE(Texts().empty());
+}
+
 TEST_F(GenIzvestajTest, TextsComeFromTheStringTableAtEveryShow)
 {
     TGenIzvestajForm& d = Open(true);
