@@ -52,6 +52,7 @@ public:
     Settings& Config() { return settings_; }
 
     // Menu commands.
+    void ReportItemClick();
     void OpcijePrograma1Click();
     void ChangePassItemClick();
     void Konfiguracijamreze1Click();
