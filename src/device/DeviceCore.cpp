@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "device/ConfigFile.h"
 #include "device/Operator.h"
 #include "link/Comm.h"
 
@@ -331,6 +332,28 @@ void DeviceCore::WriteEditedValue(int addressMode, const std::string& hexText)
         WriteParam(index, FormatWriteValue(EditValue), addressMode);
     else
         WriteParam(index, hexText, addressMode, true);
+}
+
+std::string DeviceCore::SaveConfiguration(const QString& path) const
+{
+    const std::string reason = config::Save(path, ValueTexts);
+    if (reason.empty())
+        return {};
+    return "Konfiguracioni fajl " + path.toStdString() + " nije sacuvan: " + reason;
+}
+
+std::string DeviceCore::LoadConfiguration(const QString& path)
+{
+    std::vector<std::string> lines;
+    const config::Problem problem = config::Read(path, params_, count_, ValueTexts[0], lines);
+    if (problem.kind != config::Problem::None)
+        return config::Describe(path, problem);
+    // A load is no edit: the parameter open in the edit panel stays the one Postavi writes.
+    const int32_t editing = EditIndex;
+    for (const config::Write& w : config::PlanWrites(lines, params_, count_, Values))
+        WriteParam(w.index, w.value);
+    EditIndex = editing;
+    return {};
 }
 
 void DeviceCore::SetStatusBits(int digit, int bits)
