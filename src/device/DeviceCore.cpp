@@ -348,11 +348,12 @@ std::string DeviceCore::LoadConfiguration(const QString& path)
     const config::Problem problem = config::Read(path, params_, count_, ValueTexts[0], lines);
     if (problem.kind != config::Problem::None)
         return config::Describe(path, problem);
-    // A load is no edit: the parameter open in the edit panel stays the one Postavi writes.
-    const int32_t editing = EditIndex;
-    for (const config::Write& w : config::PlanWrites(lines, params_, count_, Values))
-        WriteParam(w.index, w.value);
-    EditIndex = editing;
+    std::vector<Bytes> requests;
+    for (const config::Write& w : config::PlanWrites(lines, params_, count_, Values)) {
+        requests.push_back(BuildWriteRequest(AddrGroup, AddrUnit, AddressOwn, params_[w.index].Mnemonic, w.value));
+        PendingWrites.push_back(WithTag(requests.back(), w.index));
+    }
+    Bus().PushFrontEach(requests);
     return {};
 }
 
