@@ -37,16 +37,16 @@ TOptionForm::TOptionForm(const OptionValues& current, QWidget* parent)
 {
     FixClientArea(*this, {384, 131});
     setWindowFlag(Qt::WindowContextHelpButtonHint, true);
-    GroupBox1->setGeometry(8, 4, 285, 119);
-    Label4->setGeometry(10, 24, 150, 16);
-    Comms->setGeometry(164, 20, 111, 22);
-    Label5->setGeometry(10, 54, 150, 16);
-    BRates->setGeometry(164, 50, 111, 22);
-    Label11->setGeometry(10, 84, 150, 16);
-    Edit1->setGeometry(164, 80, 95, 22);
-    PUpisa->setGeometry(259, 80, 16, 22);
-    OKBtn->setGeometry(301, 10, 75, 25);
-    CancelBtn->setGeometry(301, 42, 75, 25);
+    GroupBox1->setGeometry(8, 4, 290, 119);
+    Label4->setGeometry(10, 24, 170, 16);
+    Comms->setGeometry(182, 20, 98, 22);
+    Label5->setGeometry(10, 54, 170, 16);
+    BRates->setGeometry(182, 50, 98, 22);
+    Label11->setGeometry(10, 84, 170, 16);
+    Edit1->setGeometry(182, 80, 82, 22);
+    PUpisa->setGeometry(264, 80, 16, 22);
+    OKBtn->setGeometry(304, 10, 74, 25);
+    CancelBtn->setGeometry(304, 42, 74, 25);
     Label4->setBuddy(Comms);
     Label5->setBuddy(BRates);
 
@@ -59,6 +59,9 @@ TOptionForm::TOptionForm(const OptionValues& current, QWidget* parent)
     FillRates();
     PUpisaChanging(values_.periodUpisa);
 
+    // The box is narrower than most names with their descriptions: the whole text as its hint.
+    connect(Comms, &QComboBox::currentIndexChanged, this, [this] { Comms->setToolTip(Comms->currentText()); });
+    Comms->setToolTip(Comms->currentText());
     connect(PUpisa, &TUpDown::Changing, this, &TOptionForm::PUpisaChanging);
     connect(OKBtn, &QPushButton::clicked, this, &TOptionForm::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
