@@ -1,7 +1,6 @@
 #include "app/Main.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -147,16 +146,6 @@ void TForm1::BuildTimers()
     TimerRefresh = make("TimerRefresh", 60000, &TForm1::TimerRefreshTimer);
 }
 
-void TForm1::BuildLanguageMenu()
-{
-    MLang->clear();
-    auto* group = new QActionGroup(MLang);
-    QAction* builtIn = MLang->addAction(QStringLiteral("default"));
-    builtIn->setCheckable(true);
-    builtIn->setChecked(true);
-    group->addAction(builtIn);
-}
-
 void TForm1::ApplyTexts()
 {
     setWindowTitle(Str(StrMasterCaption));
@@ -180,6 +169,7 @@ void TForm1::ApplyTexts()
     LiveChart->ApplyTexts();
     ApplyConfigTexts();
     ApplyPartTexts();
+    ApplyLanguage();
 }
 
 bool TForm1::Initialize()

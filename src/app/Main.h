@@ -60,6 +60,8 @@ public:
     void Contents1Click();
     void HomePage1Click();
     void Oprogramu1Click();
+    // A click on the language menu's entry at index (0: the built-in language).
+    void MLangOnClick(int index);
 
     // Main window controls, named as the window's elements.
     QMenu* File1;
@@ -172,7 +174,10 @@ private:
     void BuildMenu();
     void BuildTabs();
     void BuildTimers();
+    // Language: the start-up choice and the menu (once per run); the help folder.
+    void SelectLanguage();
     void BuildLanguageMenu();
+    void ApplyLanguage();
     // The "Konfiguracija" tab and its texts.
     void BuildConfigTab();
     void ApplyConfigTexts();
