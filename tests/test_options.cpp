@@ -13,12 +13,14 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <deque>
 #include <memory>
 
 #include "app/OptionsCommand.h"
 #include "app/Settings.h"
+#include "device/Help.h"
 #include "device/UpDown.h"
 #include "dialogs/Opcije.h"
 #include "dialogs/Password.h"
@@ -178,6 +180,21 @@ TEST_F(OptionsTest, ControlsShowTheCurrentSettingsAndTheTextsOfTheTable)
     f.show();
     EXPECT_EQ(f.windowTitle(), "Options");
     EXPECT_EQ(f.Label11->text(), "Database write period (min):");
+}
+
+TEST_F(OptionsTest, HelpOpensTheOptionsTopic)
+{
+    static std::vector<int> opened;
+    opened.clear();
+    SetHelpHandler([](int context) { opened.push_back(context); });
+    TOptionForm f({"ttyS0", 3, 1});
+    f.show();
+    QTest::keyClick(f.Comms, Qt::Key_F1);  // F1 anywhere in the dialog
+    QEvent whatsThis(QEvent::EnterWhatsThisMode);  // the title bar's help button
+    QApplication::sendEvent(&f, &whatsThis);
+    SetHelpHandler(nullptr);
+    EXPECT_EQ(opened, (std::vector<int>{1010, 1010}));
+    EXPECT_TRUE(f.isVisible());
 }
 
 TEST_F(OptionsTest, ThePortIsMatchedExactlyAndAStableNameIsAPortOfItsOwn)
