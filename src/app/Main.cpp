@@ -16,6 +16,7 @@
 #include "app/ConfigTab.h"
 #include "app/GroupPages.h"
 #include "app/LiveChart.h"
+#include "app/OptionsCommand.h"
 #include "db/DataModule.h"
 #include "db/DbError.h"
 #include "device/Help.h"
@@ -74,9 +75,8 @@ void TForm1::BuildMenu()
     ChangePassItem = Podesavanja1->addAction(QString());
     Podesavanja1->addSeparator();
     Azurirajmrezu1 = Podesavanja1->addAction(QString());
-    // The options dialog is not part of this program yet.
-    OpcijePrograma1->setEnabled(false);
     connect(ReportItem, &QAction::triggered, this, &TForm1::ReportItemClick);
+    connect(OpcijePrograma1, &QAction::triggered, this, &TForm1::OpcijePrograma1Click);
     connect(Konfiguracijamreze1, &QAction::triggered, this, &TForm1::Konfiguracijamreze1Click);
     connect(ChangePassItem, &QAction::triggered, this, &TForm1::ChangePassItemClick);
     connect(Azurirajmrezu1, &QAction::triggered, this, &TForm1::Azurirajmrezu1Click);
@@ -267,7 +267,7 @@ void TForm1::FormClose()
     DestroyPanels();
 }
 
-void TForm1::OpcijePrograma1Click() {}
+void TForm1::OpcijePrograma1Click() { RunOptionsCommand(this, settings_); }
 
 // Work orders are the programmer's runs: reports by work order are offered only with one.
 void TForm1::ReportItemClick() { ReportFlow(this, dm_, Programmer != nullptr); }
