@@ -198,35 +198,28 @@ QString CsvField(const QString& text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-bool WriteReportCsv(const QString& path, const QString& timeHeading, const TReportRows& rows, QString* error,
+bool WriteReportCsv(QIODevice& out, const QString& timeHeading, const TReportRows& rows, QString* error,
                     const CsvProgress& progress)
 {
-    QSaveFile file(path);
     auto fail = [&]() {
-        const QString message = QStringLiteral("Fajl %1 se ne moze upisati: %2").arg(path, file.errorString());
-        file.cancelWriting();
-        if (error)
-            *error = message;
+        if (error)  // never empty: an empty error means a cancel
+            *error = out.errorString().isEmpty() ? QStringLiteral("write error") : out.errorString();
         return false;
     };
-    if (!file.open(QIODevice::WriteOnly))
-        return fail();
-
     QString heading = CsvField(timeHeading) + QLatin1Char(',');
     for (int k = 0; k < rows.SeriesCount(); ++k)
         heading += CsvField(rows.Title(k)) + QLatin1Char(',');
     heading += QStringLiteral("\r\n");
+    const QByteArray head = heading.toUtf8();
+    if (out.write(head) != head.size())
+        return fail();
 
-    // Lines are built as bytes in one buffer, handed to the file a block at a time.
+    // Lines are built as bytes in one buffer, handed to the device a block at a time.
     constexpr size_t kBlock = 1 << 20;
     const int series = rows.SeriesCount();
     const size_t longestLine = 32 + size_t(series) * 25 + 2;
     std::vector<char> buffer(kBlock + longestLine);
-    const QByteArray head = heading.toUtf8();
     size_t used = 0;
-    if (file.write(head) != head.size())
-        return fail();
-
     TReportTimeWriter times;
     const int total = rows.RowCount();
     for (int r = 0; r < total; ++r) {
@@ -241,21 +234,47 @@ bool WriteReportCsv(const QString& path, const QString& timeHeading, const TRepo
         *p++ = '\n';
         used = size_t(p - buffer.data());
         if (used >= kBlock) {
-            if (file.write(buffer.data(), qint64(used)) != qint64(used))
+            if (out.write(buffer.data(), qint64(used)) != qint64(used))
                 return fail();
             used = 0;
             if (progress && !progress(r + 1, total)) {
                 if (error)
                     error->clear();
-                file.cancelWriting();
                 return false;
             }
         }
     }
-    if (file.write(buffer.data(), qint64(used)) != qint64(used) || !file.commit())
+    if (out.write(buffer.data(), qint64(used)) != qint64(used))
         return fail();
     if (progress)
         progress(total, total);
+    return true;
+}
+
+bool WriteReportCsv(const QString& path, const QString& timeHeading, const TReportRows& rows, QString* error,
+                    const CsvProgress& progress)
+{
+    QSaveFile file(path);
+    auto fail = [&]() {
+        if (error)
+            *error = QStringLiteral("Fajl %1 se ne moze upisati: %2").arg(path, file.errorString());
+        file.cancelWriting();
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail();
+    QString problem;
+    if (!WriteReportCsv(file, timeHeading, rows, &problem, progress)) {
+        if (problem.isEmpty()) {  // cancelled
+            if (error)
+                error->clear();
+            file.cancelWriting();
+            return false;
+        }
+        return fail();
+    }
+    if (!file.commit())
+        return fail();
     return true;
 }
 

@@ -7,6 +7,7 @@
 // a series fills only the first of those rows that it has points for.
 #pragma once
 
+#include <QIODevice>
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -84,6 +85,10 @@ QString CsvField(const QString& text);
 // a cancel returns false with an empty `error`.
 using CsvProgress = std::function<bool(int done, int total)>;
 bool WriteReportCsv(const QString& path, const QString& timeHeading, const TReportRows& rows, QString* error,
+                    const CsvProgress& progress = {});
+// The same lines onto an open device (standard output, a buffer). A failed or cancelled write
+// leaves what was written so far there.
+bool WriteReportCsv(QIODevice& out, const QString& timeHeading, const TReportRows& rows, QString* error,
                     const CsvProgress& progress = {});
 
 }  // namespace tarvo
