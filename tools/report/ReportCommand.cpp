@@ -1,6 +1,8 @@
 #include "ReportCommand.h"
 
 #include <QChart>
+#include <QCoreApplication>
+#include <QSaveFile>
 #include <QDateTimeAxis>
 #include <QFile>
 #include <QGraphicsLayout>
@@ -216,6 +218,16 @@ void PrintPdf(const QString& path, QPageLayout::Orientation orientation, Print p
     }
 }
 
+// The window as it opens on the screen.
+void SavePicture(QWidget& window, const QString& path)
+{
+    window.show();
+    QCoreApplication::processEvents();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !window.grab().save(&file, "PNG") || !file.commit())
+        throw Failure{QStringLiteral("%1 cannot be written").arg(path), kWriteFailed};
+}
+
 void WriteCsv(const TReportRows& rows, const QString& target, FILE* out)
 {
     QString error;
@@ -240,9 +252,9 @@ QString Usage()
     return QStringLiteral(
         "usage: tarvo-report DB (--report NAME | --report-id N)\n"
         "                    (--from \"dd/mm/yyyy hh:nn:ss\" --to \"dd/mm/yyyy hh:nn:ss\" | --work-order N)\n"
-        "                    [--csv FILE] [--pdf FILE] [--table-pdf FILE]\n"
+        "                    [--csv FILE] [--pdf FILE] [--table-pdf FILE] [--table-png FILE]\n"
         "Writes the report as a CSV file (\"-\": standard output, the default without any output),\n"
-        "the chart and the table as PDF files.\n");
+        "the chart and the table as PDF files, and the table window as a PNG picture.\n");
 }
 
 bool ParseArgs(const QStringList& args, Options& o, QString* error)
@@ -280,6 +292,8 @@ bool ParseArgs(const QStringList& args, Options& o, QString* error)
             o.pdf = value;
         else if (a == QLatin1String("--table-pdf"))
             o.tablePdf = value;
+        else if (a == QLatin1String("--table-png"))
+            o.tablePng = value;
         else
             return fail(QStringLiteral("unknown option %1").arg(a));
     }
@@ -292,7 +306,7 @@ bool ParseArgs(const QStringList& args, Options& o, QString* error)
         return fail(QStringLiteral("give either --from and --to or --work-order"));
     if (byTime && (o.from.isEmpty() || o.to.isEmpty()))
         return fail(QStringLiteral("--from and --to go together"));
-    if (o.csv.isEmpty() && o.pdf.isEmpty() && o.tablePdf.isEmpty())
+    if (o.csv.isEmpty() && o.pdf.isEmpty() && o.tablePdf.isEmpty() && o.tablePng.isEmpty())
         o.csv = QStringLiteral("-");
     return true;
 }
@@ -315,9 +329,12 @@ int Run(const Options& o, FILE* out, FILE* err)
             WriteCsv(rows, o.csv, out);
         if (!o.pdf.isEmpty())
             PrintPdf(o.pdf, QPageLayout::Landscape, [&](QPrinter& printer) { chart.Print(printer); });
-        if (!o.tablePdf.isEmpty()) {
+        if (!o.tablePdf.isEmpty() || !o.tablePng.isEmpty()) {
             TTableReportForm table(nullptr, chart.Series(), request.titleLines);
-            PrintPdf(o.tablePdf, QPageLayout::Portrait, [&](QPrinter& printer) { table.Print(printer); });
+            if (!o.tablePdf.isEmpty())
+                PrintPdf(o.tablePdf, QPageLayout::Portrait, [&](QPrinter& printer) { table.Print(printer); });
+            if (!o.tablePng.isEmpty())
+                SavePicture(table, o.tablePng);
         }
         return kOk;
     } catch (const Failure& f) {

@@ -19,6 +19,7 @@ struct Options {
     QString csv;         // "-" for standard output
     QString pdf;
     QString tablePdf;
+    QString tablePng;    // the table window as a picture
 };
 
 constexpr int kOk = 0;

@@ -8,7 +8,8 @@
 int main(int argc, char** argv)
 {
     // Fonts and printing need a GUI application, but no display: scheduled runs have none.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     tarvo::reportcmd::Options options;
