@@ -135,11 +135,6 @@ TEST(TableReport, GridEqualsTheCsvCellForCell)
 
 TEST(TableReport, TextsFromTheStringTableAtEveryShow)
 {
-    SetModalRunner([](QDialog& d) {
-        d.show();
-        d.hide();
-        return 0;
-    });
     TTableReportForm form(nullptr, {}, kTitles);
     form.show();
     EXPECT_EQ(form.windowTitle(), "Tabelarni izvestaj");
@@ -154,7 +149,6 @@ TEST(TableReport, TextsFromTheStringTableAtEveryShow)
     EXPECT_EQ(form.Stampaj1->text(), "Print");
     EXPECT_EQ(Grid(form).first(), QStringList{"Time"});
     StringTable::ResetDefaults();
-    SetModalRunner({});
 }
 
 class TablePrint : public ::testing::Test {
@@ -240,6 +234,29 @@ TEST_F(TablePrint, ManyRowsGiveNumberedPagesInTheChosenOrientation)
     EXPECT_TRUE(last.contains("Vreme"));  // the heading row on every page
     EXPECT_TRUE(last.contains("299.00"));
     EXPECT_TRUE(Text(2).contains(QStringLiteral("str. 2/%1").arg(pages)));
+}
+
+TEST_F(TablePrint, WideTableSplitsItsColumnsAcrossPages)
+{
+    if (!HavePdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    for (int k = 0; k < 16; ++k)
+        s.Add(QStringLiteral("Dugacak naziv kanala %1").arg(k, 2, 10, QLatin1Char('0')), {{kT0, 100.0 + k}});
+    TTableReportForm form(nullptr, s.Report(), kTitles);
+    Prepare(form, QPageLayout::Portrait);
+    form.Stampaj1->trigger();
+    const int pages = Pages();
+    ASSERT_GT(pages, 1);
+    QString all;
+    for (int p = 1; p <= pages; ++p) {
+        const QString text = Text(p);
+        EXPECT_TRUE(text.contains("05/03/2017 14:00:00")) << p;  // the time column on every page
+        all += text;
+    }
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_EQ(all.count(QStringLiteral("kanala %1").arg(k, 2, 10, QLatin1Char('0'))), 1) << k;
+        EXPECT_TRUE(all.contains(QStringLiteral("%1.00").arg(100 + k))) << k;
+    }
 }
 
 TEST_F(TablePrint, CancelledSetupPrintsNothingAndCancelStopsThePrint)

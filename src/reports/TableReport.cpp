@@ -240,7 +240,7 @@ struct TTableReportForm::Layout {
     double titleHeight = 0, rowHeight = 0, footerHeight = 0, padding = 0;
     std::vector<double> widths;            // per column
     std::vector<std::vector<int>> groups;  // the columns of each band of pages; time first
-    int rowsPerPage = 1, pagesPerGroup = 1;
+    int rowsPerPage = 1, pagesPerGroup = 0;
     int Pages() const { return int(groups.size()) * pagesPerGroup; }
 };
 
@@ -258,13 +258,15 @@ TTableReportForm::Layout TTableReportForm::PageLayout(QPrinter& printer) const
     l.footerHeight = footer.height() + 8 * scale;
 
     const int columns = Model ? Model->columnCount() : 0;
+    if (columns == 0)
+        return l;  // nothing was filled: no page
     for (int c = 0; c < columns; ++c)
         l.widths.push_back(std::max(heading.horizontalAdvance(Model->Heading(c)),
                                     cell.horizontalAdvance(Model->WidestCell(c))) +
                            2 * l.padding);
     // Bands of columns that fit the page's width, each repeating the time column.
     std::vector<int> band{0};
-    double used = columns ? l.widths[0] : 0;
+    double used = l.widths[0];
     for (int c = 1; c < columns; ++c) {
         if (band.size() > 1 && used + l.widths[size_t(c)] > l.area.width()) {
             l.groups.push_back(band);
@@ -278,7 +280,7 @@ TTableReportForm::Layout TTableReportForm::PageLayout(QPrinter& printer) const
 
     const double body = l.area.height() - l.titleHeight - l.footerHeight - l.rowHeight;
     l.rowsPerPage = std::max(1, int(body / l.rowHeight));
-    const int rows = Model ? Model->rowCount() : 0;
+    const int rows = Model->rowCount();
     l.pagesPerGroup = std::max(1, (rows + l.rowsPerPage - 1) / l.rowsPerPage);
     return l;
 }

@@ -9,7 +9,6 @@
 #include <QDialog>
 #include <QStringList>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "reports/ReportRows.h"
