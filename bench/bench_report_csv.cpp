@@ -5,8 +5,9 @@
 //   BM_ReportCsvWrite      our writer, from the rows already in memory
 //   BM_ReportCsvFromDb     the whole way: the 8 channels read as the report window reads them,
 //                          the time-aligned rows built, the file written
-// The last two report their time as a ratio of the shell's (counter vs_sqlite3; the target is
-// at most 1.5). The table benchmark opens the table window over the same rows.
+// The last two report their time as a ratio of the shell's: vs_sqlite3 of the wall-clock times,
+// cpu_vs_sqlite3 of the processor times, which a busy machine disturbs less (the target is at
+// most 1.5). The table benchmark opens the table window over the same rows.
 #include <benchmark/benchmark.h>
 
 #include <QChart>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
+#include <sys/resource.h>
 
 #include "QtBenchMain.h"
 #include "app/Kanal.h"
@@ -103,7 +105,17 @@ Channels& Year()
     return channels;
 }
 
-double sqliteSeconds = 0;
+double sqliteSeconds = 0, sqliteCpuSeconds = 0;
+
+double Seconds(const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; }
+
+// Processor time of this process, or of its ended children.
+double CpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+}
 
 void BM_Sqlite3Csv(benchmark::State& state)
 {
@@ -122,6 +134,7 @@ void BM_Sqlite3Csv(benchmark::State& state)
     const QString out = Dir().filePath(QStringLiteral("sqlite3.csv"));
     double total = 0;
     int n = 0;
+    const double cpu = CpuSeconds(RUSAGE_CHILDREN);
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -136,12 +149,17 @@ void BM_Sqlite3Csv(benchmark::State& state)
         ++n;
     }
     sqliteSeconds = total / n;
+    sqliteCpuSeconds = (CpuSeconds(RUSAGE_CHILDREN) - cpu) / n;
+    state.counters["cpu_s"] = sqliteCpuSeconds;
 }
 
-void Compare(benchmark::State& state, double seconds, int iterations)
+void Compare(benchmark::State& state, double seconds, double cpuSeconds, int iterations)
 {
+    state.counters["cpu_s"] = cpuSeconds / iterations;
     if (sqliteSeconds > 0)
         state.counters["vs_sqlite3"] = seconds / iterations / sqliteSeconds;
+    if (sqliteCpuSeconds > 0)
+        state.counters["cpu_vs_sqlite3"] = cpuSeconds / iterations / sqliteCpuSeconds;
 }
 
 void BM_ReportCsvWrite(benchmark::State& state)
@@ -150,6 +168,7 @@ void BM_ReportCsvWrite(benchmark::State& state)
     const QString out = Dir().filePath(QStringLiteral("report.csv"));
     double total = 0;
     int n = 0;
+    const double cpu = CpuSeconds(RUSAGE_SELF);
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -161,7 +180,7 @@ void BM_ReportCsvWrite(benchmark::State& state)
         total += s;
         ++n;
     }
-    Compare(state, total, n);
+    Compare(state, total, CpuSeconds(RUSAGE_SELF) - cpu, n);
     state.counters["rows"] = rows.RowCount();
 }
 
@@ -171,6 +190,7 @@ void BM_ReportCsvFromDb(benchmark::State& state)
     const QString out = Dir().filePath(QStringLiteral("report.csv"));
     double total = 0;
     int n = 0;
+    const double cpu = CpuSeconds(RUSAGE_SELF);
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -184,7 +204,7 @@ void BM_ReportCsvFromDb(benchmark::State& state)
         total += s;
         ++n;
     }
-    Compare(state, total, n);
+    Compare(state, total, CpuSeconds(RUSAGE_SELF) - cpu, n);
 }
 
 void BM_ReportRowsBuild(benchmark::State& state)
