@@ -73,7 +73,7 @@ void TDataSet::Close()
     editing_ = false;
     columns_.clear();
     columnIndex_.clear();
-    cells_.clear();
+    std::vector<QVariant>().swap(cells_);  // a closed set keeps no memory for its rows
     keyIndex_.clear();
     current_ = -1;
     eof_ = bof_ = true;

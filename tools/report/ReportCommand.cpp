@@ -21,6 +21,7 @@
 #include "app/PointSeries.h"
 #include "db/DataModule.h"
 #include "db/DayTime.h"
+#include "db/StoredQuery.h"
 #include "dialogs/Strings.h"
 #include "reports/ReportRequest.h"
 #include "reports/ReportRows.h"
@@ -143,6 +144,8 @@ public:
                     &owner_, QStringLiteral("Report"), colour, kanali.AsString(QStringLiteral("Opis")),
                     DateTimeFromDays(r.start), DateTimeFromDays(r.end), kanali.AsInt(QStringLiteral("ID_Value")),
                     &chart_, QStringLiteral("SelectArhivaMerenja"), dm.ADOConnection1));
+                // The points are read; the query's copy of the rows is not needed again.
+                channels_.back()->Query()->Close();
             }
         } catch (const std::exception& e) {
             // As the window: a warning, and the report with the channels made so far.
