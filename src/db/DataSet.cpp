@@ -42,13 +42,13 @@ void TDataSet::CheckOpen() const
         Fail(QStringLiteral("the data set is closed"));
 }
 
-void TDataSet::Load(const Result& result, int row)
+void TDataSet::Load(Result result, int row)
 {
-    columns_ = result.Columns;
+    columns_ = std::move(result.Columns);
     columnIndex_.clear();
     for (int i = 0; i < columns_.size(); ++i)
         columnIndex_.insert(columns_[i].toLower(), i);
-    cells_ = result.Cells;
+    cells_ = std::move(result.Cells);
     keyIndex_.clear();
     editing_ = false;
     open_ = true;
@@ -73,7 +73,7 @@ void TDataSet::Close()
     editing_ = false;
     columns_.clear();
     columnIndex_.clear();
-    cells_.clear();
+    std::vector<QVariant>().swap(cells_);  // a closed set keeps no memory for its rows
     keyIndex_.clear();
     current_ = -1;
     eof_ = bof_ = true;
@@ -89,8 +89,7 @@ void TDataSet::Refresh()
 
 void TDataSet::Requery(bool keepRow)
 {
-    Result result = Fetch();
-    Load(result, keepRow ? current_ : 0);
+    Load(Fetch(), keepRow ? current_ : 0);
     NotifyRow();
 }
 
@@ -176,7 +175,15 @@ bool TDataSet::Locate(const QString& field, const QVariant& value)
     return false;
 }
 
-int TDataSet::ColumnIndex(const QString& name) const { return columnIndex_.value(name.toLower(), -1); }
+int TDataSet::ColumnIndex(const QString& name) const
+{
+    // Callers mostly spell a name as the result does; finding it without folding its case
+    // spares a copy of the name on every read of a field.
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i] == name)
+            return i;
+    return columnIndex_.value(name.toLower(), -1);
+}
 
 const QVariant& TDataSet::Cell(int row, int column) const
 {

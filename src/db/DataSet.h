@@ -106,7 +106,7 @@ private:
     void NotifyRow();
     void CheckOpen() const;
     void PostIfEditing();
-    void Load(const Result& result, int row);
+    void Load(Result result, int row);
 
     TConnection& connection_;
     bool open_ = false;
