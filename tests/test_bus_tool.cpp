@@ -61,6 +61,10 @@ TEST(BusTool, UsageErrors)
         {{"--port", "/dev/null", "read", "11", "1PV", "--network"}, "write only"},
         {{"--port", "/dev/null", "write", "11", "1SP", QString("2\x03")}, "bad character in value"},
         {{"--port", "/dev/null", "scan", "30"}, "missing arguments"},
+        {{"--port", "/dev/null", "save", "11"}, "missing arguments: save GU FILE"},
+        {{"--port", "/dev/null", "load", "11", "a.cfg", "b.cfg"}, "too many arguments: load GU FILE"},
+        {{"--port", "/dev/null", "load", "1", "a.cfg"}, "bad address '1'"},
+        {{"--port", "/dev/null", "save", "11", "a.cfg", "--group"}, "write only"},
     };
     for (const auto& [args, text] : cases) {
         const auto r = RunBus(args);

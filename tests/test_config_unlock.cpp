@@ -171,7 +171,7 @@ TEST_F(ConfigUnlockTest, FailedBackupLeavesTheGridsLocked)
 
 TEST_F(ConfigUnlockTest, PasswordChangeFromTheMenuIsStoredAndGuardsTheUnlock)
 {
-    EXPECT_FALSE(form->OpcijePrograma1->isEnabled());  // the options dialog comes later
+    EXPECT_TRUE(form->OpcijePrograma1->isEnabled());
 
     Play({EnterPassword("vardu"), EnterNew("Nova1")});
     form->ChangePassItem->trigger();

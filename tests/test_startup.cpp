@@ -8,9 +8,17 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <QComboBox>
+#include <QLineEdit>
+
 #include "app/Main.h"
 #include "db/DataModule.h"
+#include "dialogs/Opcije.h"
+#include "dialogs/Password.h"
+#include "dialogs/PortList.h"
+#include "dialogs/RunModal.h"
 #include "link/Port.h"
+#include "support/PtyPeer.h"
 #include "support/ScriptedOperator.h"
 #include "support/TempDatabase.h"
 
@@ -36,6 +44,8 @@ protected:
     }
     void TearDown() override
     {
+        SetModalRunner({});
+        SetPortLister({});
         PortHandle().Clear();
         QDir::setCurrent(saved);
     }
@@ -67,8 +77,8 @@ TEST_F(StartupTest, WindowLooksAsAtStart)
     EXPECT_EQ(form.PageControl->tabText(1), "Uredjaji");
     EXPECT_EQ(form.PageControl->tabText(2), "Konfiguracija");
     EXPECT_TRUE(form.ProcessStripHost->isHidden());
-    EXPECT_FALSE(form.OpcijePrograma1->isEnabled());
-    EXPECT_FALSE(form.ReportItem->isEnabled());  // until the reports are built
+    EXPECT_TRUE(form.OpcijePrograma1->isEnabled());
+    EXPECT_TRUE(form.ReportItem->isEnabled());
 }
 
 TEST_F(StartupTest, MissingDatabaseIsFoundInAnotherFolder)
@@ -165,11 +175,50 @@ TEST_F(StartupTest, SerialPortThatCannotOpenAsksAndCancelEnds)
     TDModule dm;
     TForm1 form(dm, settings);
     op().Script(Answer::Ok);  // try again (the port is still missing), then Cancel
+    int dialogs = 0;
+    SetModalRunner([&](QDialog&) {  // the options command: its password dialog closed
+        ++dialogs;
+        return int(QDialog::Rejected);
+    });
     EXPECT_FALSE(form.Initialize());
+    EXPECT_EQ(dialogs, 1);
     ASSERT_EQ(op().boxes.size(), 2u);
     EXPECT_EQ(op().boxes[0].text, kComError);
     EXPECT_EQ(op().boxes[1].text, kComError);
     EXPECT_EQ(PortName, work.filePath("no-such-port").toStdString());
+}
+
+TEST_F(StartupTest, SerialPortThatCannotOpenLetsTheOperatorChooseAnother)
+{
+    TempDatabase db;
+    QDir::setCurrent(db.Dir());
+    WriteSettings(QString("[General]\nCommPort=%1\n").arg(work.filePath("no-such-port")));
+    Settings settings = Settings::AtFile(settingsFile);
+    TDModule dm;
+    TForm1 form(dm, settings);
+    tarvo::test::PtyPeer peer;
+    const QString good = QString::fromStdString(peer.Path());
+    SetPortLister([&] { return std::vector<PortEntry>{{work.filePath("no-such-port"), ""}, {good, "pty"}}; });
+    int dialogs = 0;
+    SetModalRunner([&](QDialog& d) {
+        ++dialogs;
+        if (auto* password = dynamic_cast<TPasswordDlg*>(&d)) {
+            password->Password->setText("vardu");
+            password->OKBtnClick();
+        } else if (auto* options = dynamic_cast<TOptionForm*>(&d)) {
+            options->Comms->setCurrentIndex(options->Comms->findData(good));
+            options->OKBtnClick();
+        }
+        return d.result();
+    });
+    op().Script(Answer::Ok);
+    EXPECT_TRUE(form.Initialize());
+    EXPECT_EQ(dialogs, 2);
+    ASSERT_EQ(op().boxes.size(), 1u);
+    EXPECT_EQ(op().boxes[0].text, kComError);
+    EXPECT_EQ(PortName, peer.Path());
+    EXPECT_EQ(settings.commPort, good);
+    EXPECT_EQ(QSettings(settingsFile, QSettings::IniFormat).value("CommPort").toString(), good);
 }
 
 TEST_F(StartupTest, OfflineStartOpensNoPortAndCloseStoresNothing)

@@ -3,7 +3,12 @@
 
 #include "device/Operator.h"
 
+class QMessageBox;
+
 namespace tarvo {
+
+// Puts the active language's texts on the box's standard buttons (where it gives its own).
+void SpeakActiveLanguage(QMessageBox& box);
 
 class MessageBoxOperator : public Operator {
 public:

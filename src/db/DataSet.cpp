@@ -48,9 +48,6 @@ void TDataSet::Load(Result result, int row)
     columnIndex_.clear();
     for (int i = 0; i < columns_.size(); ++i)
         columnIndex_.insert(columns_[i].toLower(), i);
-    // The names as the result spells them find their column without being lowered first.
-    for (const QString& name : std::as_const(columns_))
-        columnIndex_.insert(name, columnIndex_.value(name.toLower()));
     cells_ = std::move(result.Cells);
     keyIndex_.clear();
     editing_ = false;
@@ -76,7 +73,7 @@ void TDataSet::Close()
     editing_ = false;
     columns_.clear();
     columnIndex_.clear();
-    cells_.clear();
+    std::vector<QVariant>().swap(cells_);  // a closed set keeps no memory for its rows
     keyIndex_.clear();
     current_ = -1;
     eof_ = bof_ = true;
@@ -180,8 +177,12 @@ bool TDataSet::Locate(const QString& field, const QVariant& value)
 
 int TDataSet::ColumnIndex(const QString& name) const
 {
-    const auto exact = columnIndex_.constFind(name);
-    return exact != columnIndex_.constEnd() ? *exact : columnIndex_.value(name.toLower(), -1);
+    // Callers mostly spell a name as the result does; finding it without folding its case
+    // spares a copy of the name on every read of a field.
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_[i] == name)
+            return i;
+    return columnIndex_.value(name.toLower(), -1);
 }
 
 const QVariant& TDataSet::Cell(int row, int column) const

@@ -115,7 +115,7 @@ private:
     TConnection& connection_;
     bool open_ = false;
     QStringList columns_;
-    QHash<QString, int> columnIndex_;  // lower-case name, and the name as fetched -> column
+    QHash<QString, int> columnIndex_;  // lower-case name -> column
     std::vector<QVariant> cells_;
     int current_ = -1;
     bool eof_ = true;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "device/ConfigFile.h"
 #include "device/Operator.h"
 #include "link/Comm.h"
 
@@ -331,6 +332,29 @@ void DeviceCore::WriteEditedValue(int addressMode, const std::string& hexText)
         WriteParam(index, FormatWriteValue(EditValue), addressMode);
     else
         WriteParam(index, hexText, addressMode, true);
+}
+
+std::string DeviceCore::SaveConfiguration(const QString& path) const
+{
+    const std::string reason = config::Save(path, ValueTexts);
+    if (reason.empty())
+        return {};
+    return "Konfiguracioni fajl " + path.toStdString() + " nije sacuvan: " + reason;
+}
+
+std::string DeviceCore::LoadConfiguration(const QString& path)
+{
+    std::vector<std::string> lines;
+    const config::Problem problem = config::Read(path, params_, count_, ValueTexts[0], lines);
+    if (problem.kind != config::Problem::None)
+        return config::Describe(path, problem);
+    std::vector<Bytes> requests;
+    for (const config::Write& w : config::PlanWrites(lines, params_, count_, Values)) {
+        requests.push_back(BuildWriteRequest(AddrGroup, AddrUnit, AddressOwn, params_[w.index].Mnemonic, w.value));
+        PendingWrites.push_back(WithTag(requests.back(), w.index));
+    }
+    Bus().PushFrontEach(requests);
+    return {};
 }
 
 void DeviceCore::SetStatusBits(int digit, int bits)

@@ -3,6 +3,7 @@
 // shows what it reports through the On... hooks.
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -51,6 +52,12 @@ public:
     void ReadParam(int index);
     // Writes EditValue (numbers, always with one decimal) or the given hex text to EditIndex.
     void WriteEditedValue(int addressMode, const std::string& hexText);
+    // Configuration files. Saving writes every value text (complete or not at all); loading
+    // checks the whole file first, then writes each writable parameter whose value differs, in
+    // table order, each at the front of the request queue. Empty on success, else the
+    // operator's message (nothing was written or queued).
+    std::string SaveConfiguration(const QString& path) const;
+    std::string LoadConfiguration(const QString& path);
     // Status-word bit commands: digit 1..4, bits to set or clear at the next status write.
     void SetStatusBits(int digit, int bits);
     void ClearStatusBits(int digit, int bits);

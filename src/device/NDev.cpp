@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,7 +14,9 @@
 #include <QScreen>
 #include <cmath>
 
+#include "device/FileChooser.h"
 #include "device/Help.h"
+#include "device/Operator.h"
 #include "device/UpDown.h"
 #include "devices/ODioda.h"
 
@@ -125,6 +128,8 @@ void TLumoDevice::BuildMenu()
     PopupMenu->addSeparator();
     Pomoc1 = PopupMenu->addAction(QStringLiteral("Pomoc"));
 
+    OnClick(Zapamti, [this] { ZapamtiClick(); });
+    OnClick(Ucitaj, [this] { UcitajClick(); });
     OnClick(ZakljucanaTastatura, [this] { ZakljucanaTastaturaClick(); });
     OnClick(Scan1Item, [this] { Scan1Click(); });
     OnClick(Pomoc1, [this] { Pomoc1Click(); });
@@ -158,6 +163,35 @@ void TLumoDevice::PopupMenuPopup()
 }
 
 void TLumoDevice::Scan1Click() { Scan1(); }
+
+void TLumoDevice::ZapamtiClick()
+{
+    FileRequest request;
+    request.kind = FileRequest::Save;
+    request.filter = QStringLiteral("*.cfg;;*.txt");
+    request.defaultSuffix = QStringLiteral("cfg");
+    request.proposed = objectName() + QStringLiteral(".cfg");
+    const QString path = ChooseFile(this, request);
+    if (path.isEmpty())
+        return;
+    const std::string error = SaveConfiguration(path);
+    if (!error.empty())
+        Op().Message(error, {}, BoxIcon::Error);
+}
+
+void TLumoDevice::UcitajClick()
+{
+    FileRequest request;
+    request.title = QStringLiteral("Konfiguracioni fajl");
+    request.filter = QStringLiteral("*.cfg");
+    request.proposed = objectName() + QStringLiteral(".cfg");
+    const QString path = ChooseFile(this, request);
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    const std::string error = LoadConfiguration(path);
+    if (!error.empty())
+        Op().Message(error, {}, BoxIcon::Error);
+}
 
 void TLumoDevice::ZakljucanaTastaturaClick()
 {

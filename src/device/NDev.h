@@ -46,6 +46,10 @@ public:
     // Handlers, named after their controls.
     void PopupMenuPopup();
     void Scan1Click();
+    // Configuration files of the panel's "Konfiguracija" submenu; both propose the panel's
+    // name + ".cfg".
+    void ZapamtiClick();
+    void UcitajClick();
     void ZakljucanaTastaturaClick();
     void PostaviBtnClick();
     void CancelBtnClick();

@@ -10,6 +10,13 @@ void SharedBus::PushFront(const Bytes& request)
     RequestQueue.push_front(request);
 }
 
+void SharedBus::PushFrontEach(const std::vector<Bytes>& requests)
+{
+    std::unique_lock lock(QueueLock);
+    for (const Bytes& request : requests)
+        RequestQueue.push_front(request);
+}
+
 void SharedBus::PushBack(const Bytes& request)
 {
     std::unique_lock lock(QueueLock);

@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <shared_mutex>
+#include <vector>
 
 #include "link/Codec.h"
 
@@ -17,6 +18,9 @@ public:
     // retried reads to the back.
     void PushFront(const Bytes& request);
     void PushBack(const Bytes& request);
+    // Pushes each request to the front in turn, all under one lock: the last one ends up first,
+    // and the thread takes none of them before all are queued.
+    void PushFrontEach(const std::vector<Bytes>& requests);
     bool QueueEmpty() const;
     // Copies the front request out and removes it; false when the queue is empty.
     bool PopFront(Bytes& request);

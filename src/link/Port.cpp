@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "link/SerialPort.h"
+#include "link/TtyBaud.h"
 
 namespace tarvo {
 
@@ -93,6 +94,13 @@ void PortSlot::Install(std::unique_ptr<ByteLine> line)
 }
 
 void PortSlot::Clear() { Install(nullptr); }
+
+int PortSlot::LineBaud() const
+{
+    std::lock_guard lock(mutex_);
+    const auto* serial = dynamic_cast<const SerialLine*>(line_.get());
+    return serial && serial->IsOpen() ? TtyBaud(serial->Fd()) : 0;
+}
 
 void PortSlot::Purge(bool tx, bool rx)
 {

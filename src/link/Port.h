@@ -50,6 +50,9 @@ public:
     void Install(std::unique_ptr<ByteLine> line);
     // Back to the empty slot.
     void Clear();
+    // The speed the installed line's terminal runs at now, as the terminal reports it; 0 when
+    // no port is open, -1 when the terminal cannot tell.
+    int LineBaud() const;
 
     // ByteLine, forwarded to the installed line; with none: nothing, false, 0.
     void Purge(bool tx, bool rx) override;

@@ -238,6 +238,9 @@ void TReportForm::AddChannels(TDModule& dm)
                                                         title, At(ReportStart), At(ReportEnd), valueId,
                                                         DBChart_Report, QStringLiteral("SelectArhivaMerenja"),
                                                         dm.ADOConnection1));
+            // The points are read and the report never reads again: the query's copy of the
+            // rows would only hold memory (a year of 8 channels: about 230 MB).
+            Channels.back()->Query()->Close();
         }
     } catch (const std::exception& e) {
         Warn(QString::fromStdString(e.what()));

@@ -7,9 +7,11 @@
 // a series fills only the first of those rows that it has points for.
 #pragma once
 
+#include <QIODevice>
 #include <QList>
 #include <QPointF>
 #include <QString>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -36,7 +38,7 @@ public:
     // Index of the series' point in that row, or -1 when the cell is empty.
     int PointIndex(int row, int series) const { return cells_[size_t(row) * series_.size() + size_t(series)]; }
     bool HasValue(int row, int series) const { return PointIndex(row, series) >= 0; }
-    double Value(int row, int series) const;
+    double Value(int row, int series) const { return series_[size_t(series)].points->at(PointIndex(row, series)).y(); }
 
     QString TimeText(int row) const;
     // The value text, or an empty text for an empty cell.
@@ -51,8 +53,24 @@ private:
 // "dd/mm/yyyy hh:nn:ss", 24-hour clock, of a chart time.
 QString ReportTimeText(double chartTime);
 // The value in single precision, fixed-point with two decimals and at most 7 significant digits,
-// "." as decimal point whatever the locale; scientific beyond 7 digits before the point.
+// "." as decimal point whatever the locale; scientific ("1.234568E+07") beyond 7 digits before the
+// point, "NAN", "INF" and "-INF" for what is not a number.
 QString ReportValueText(double value);
+
+// The same texts written as bytes (ASCII) at `out`, returning the end; for writers of many rows.
+// A time needs at most 32 bytes, a value at most 24.
+class TReportTimeWriter {
+public:
+    char* Write(double chartTime, char* out);
+
+private:
+    int64_t block_ = INT64_MIN;  // the block of UTC time whose offset is cached
+    bool blockUniform_ = false;
+    int64_t offsetMs_ = 0;
+    int64_t day_ = INT64_MIN;  // the local day whose date text is cached
+    char date_[11] = {};
+};
+char* WriteReportValue(double value, char* out);
 
 // A CSV field: a title with a comma, a double quote or a line break is quoted (inner quotes
 // doubled), so that it cannot shift the columns; any other text is written as it stands.
@@ -67,6 +85,10 @@ QString CsvField(const QString& text);
 // a cancel returns false with an empty `error`.
 using CsvProgress = std::function<bool(int done, int total)>;
 bool WriteReportCsv(const QString& path, const QString& timeHeading, const TReportRows& rows, QString* error,
+                    const CsvProgress& progress = {});
+// The same lines onto an open device (standard output, a buffer). A failed or cancelled write
+// leaves what was written so far there.
+bool WriteReportCsv(QIODevice& out, const QString& timeHeading, const TReportRows& rows, QString* error,
                     const CsvProgress& progress = {});
 
 }  // namespace tarvo

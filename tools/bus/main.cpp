@@ -9,7 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "device/ConfigFile.h"
 #include "device/Operator.h"
+#include "devices/TypeTable.h"
 #include "link/Codec.h"
 #include "link/Comm.h"
 #include "link/Port.h"
@@ -31,6 +33,17 @@ Commands:
                              sets the parameter; prints ACK, NAK or the failure. With --group
                              every device of group G, with --network every device gets it,
                              and none answers. A value such as ">0008" goes out as given.
+  save GU FILE               reads every parameter of the controller at GU (its type comes
+                             from its identification) and writes FILE: one value text per
+                             line in table order, as the program's "Zapamti" does; the file
+                             is written complete or not at all
+  load GU FILE               checks the whole FILE first (one line per parameter, line 1 the
+                             controller's identification code, a number on every writable
+                             line), then writes every writable parameter whose value differs
+                             from the controller's, as the program's "Ucitaj" does: all
+                             pushed to the front of the queue in table order (the last goes
+                             out first), answers printed in table order, e.g. "1SP 31.5 ACK".
+                             A bad file writes nothing.
 
 Options:
   --port PORT         "COMn" (/dev/ttyS(n-1)), a device name such as ttyUSB0, or a path
@@ -41,8 +54,8 @@ Options:
   --help              this text
 
 GU is a two-digit address: group digit and unit digit, 00 to 99.
-Exit status: 0 on success (scan: at least one device answered), 1 when the bus or the port
-failed, 2 for a usage error.
+Exit status: 0 on success (scan: at least one device answered; load: every write
+acknowledged), 1 when the bus, the port or the file failed, 2 for a usage error.
 )";
 
 struct UsageError : std::runtime_error {
@@ -143,10 +156,11 @@ Args Parse(int argc, char** argv)
 
 // What to do, checked in full before the port is touched.
 struct Command {
-    enum Kind { Scan, Read, Write } kind = Scan;
+    enum Kind { Scan, Read, Write, Save, Load } kind = Scan;
     int first = 0, last = 99;  // scan range
     Address at;
     std::string mnemonic, value;
+    std::string file;  // save, load
 };
 
 void ExpectArgs(const Args& a, size_t from, size_t to, const char* form)
@@ -180,10 +194,15 @@ Command ParseCommand(const Args& a)
         c.kind = Command::Write;
         c.value = a.words[3];
         CheckText(c.value, "value", 0x20);
+    } else if (name == "save" || name == "load") {
+        ExpectArgs(a, 2, 2, name == "save" ? "save GU FILE" : "load GU FILE");
+        c.kind = name == "save" ? Command::Save : Command::Load;
+        c.at = ParseAddress(a.words[1]);
+        c.file = a.words[2];
     } else {
         throw UsageError("unknown command '" + name + "'");
     }
-    if (c.kind != Command::Scan) {
+    if (c.kind == Command::Read || c.kind == Command::Write) {
         c.at = ParseAddress(a.words[1]);
         c.mnemonic = a.words[2];
         CheckText(c.mnemonic, "mnemonic", 0x21);
@@ -217,6 +236,8 @@ public:
     }
 
     void Queue(const Bytes& request) { Bus().PushBack(request); }
+    // All at once at the front, the last one first (a configuration load).
+    void QueueFrontEach(const std::vector<Bytes>& requests) { Bus().PushFrontEach(requests); }
     // The thread files a reply for every request it takes, within a few seconds at most.
     Bytes Collect(const Bytes& request)
     {
@@ -280,6 +301,18 @@ int Read(Session& s, const Command& c)
     return 1;
 }
 
+// The answer to a write to one device: "ACK", "NAK", or the failure's label (a status byte of
+// the thread, or PROTOKOL for an answer that is no answer to a write).
+const char* WriteOutcome(const Bytes& reply)
+{
+    if (reply == Bytes{ACK})
+        return "ACK";
+    if (reply == Bytes{NAK})
+        return "NAK";
+    const bool statusByte = reply.size() == 1 && reply[0] >= LinkChecksum && reply[0] <= LinkFormat;
+    return StatusName(statusByte ? reply[0] : static_cast<uint8_t>(LinkProtocol));
+}
+
 int Write(Session& s, const Command& c, int mode)
 {
     const unsigned long failedBefore = s.FailedSends();
@@ -293,18 +326,145 @@ int Write(Session& s, const Command& c, int mode)
         std::printf("sent (no answer expected)\n");
         return 0;
     }
-    if (reply == Bytes{ACK}) {
-        std::printf("ACK\n");
+    std::printf("%s\n", WriteOutcome(reply));
+    return reply == Bytes{ACK} ? 0 : 1;
+}
+
+// Configuration files ------------------------------------------------------------------------
+
+// Prints a failure on standard error; returns 1.
+int Fail(const std::string& text)
+{
+    std::fprintf(stderr, "tarvo-bus: %s\n", text.c_str());
+    return 1;
+}
+
+// The controller at `at` by its identification: its type and code, or a failure text.
+const DeviceTypeInfo* Identify(Session& s, const Address& at, std::string& code, std::string& failure)
+{
+    const Bytes reply = s.Ask(BuildReadRequest(at.group, at.unit, "II"));
+    const ReadReply r = ParseReadReply(reply, "II", KindHexWord, 0, 0, false);
+    const std::string gu = std::to_string(at.group) + std::to_string(at.unit);
+    if (r.status != LinkOk || !r.hasValue) {
+        failure = gu + " II: " + (r.status == LinkOk ? "EOT (nothing to report)" : StatusName(r.status));
+        return nullptr;
+    }
+    code = r.text;
+    for (const DeviceTypeInfo* type : AllTypes())
+        if (type->IsIdentity(code))
+            return type;
+    failure = gu + " identifies as \"" + code + "\", no known controller type";
+    return nullptr;
+}
+
+// Reads the parameters `wanted` (all when empty) of a type, all queued at once and collected
+// in table order, judged as the panel judges them. False with a failure text when one fails.
+bool ReadParams(Session& s, const Address& at, const DeviceTypeInfo& type, std::vector<std::string>& texts,
+                std::vector<float>& values, const std::vector<bool>& wanted, std::string& failure)
+{
+    texts.assign(static_cast<size_t>(type.ParamCount), std::string());
+    values.assign(static_cast<size_t>(type.ParamCount), 0.0f);
+    auto asked = [&](int i) { return wanted.empty() || wanted[static_cast<size_t>(i)]; };
+    for (int i = 0; i < type.ParamCount; ++i)
+        if (asked(i))
+            s.Queue(BuildReadRequest(at.group, at.unit, type.Param(i).Mnemonic));
+    bool ok = true;
+    for (int i = 0; i < type.ParamCount; ++i) {
+        if (!asked(i))
+            continue;
+        const ParamDesc& d = type.Param(i);
+        const ReadReply r = ParseReadReply(s.Collect(BuildReadRequest(at.group, at.unit, d.Mnemonic)), d.Mnemonic,
+                                           d.ValueKind, d.MinValue, d.MaxValue, d.HasChoices());
+        if (r.status != LinkOk) {
+            if (ok)
+                failure = std::string(d.Mnemonic) + ": " + StatusName(r.status);
+            ok = false;
+            continue;
+        }
+        if (!r.hasValue)
+            continue;  // EOT: nothing stored, as on the panel
+        texts[static_cast<size_t>(i)] = r.text;
+        if (d.ValueKind == KindNumber)
+            values[static_cast<size_t>(i)] = static_cast<float>(r.number);
+    }
+    return ok;
+}
+
+std::string ProblemText(const std::string& file, const config::Problem& p, const DeviceTypeInfo& type)
+{
+    switch (p.kind) {
+    case config::Problem::None:
+        break;
+    case config::Problem::Unreadable:
+        return "cannot read " + file + ": " + p.found;
+    case config::Problem::LineCount:
+        return file + " has " + p.found + " lines, expected " + p.expected + " (one per parameter of " + type.Model +
+               ")";
+    case config::Problem::Identity:
+        return file + " line 1 (II) holds \"" + p.found + "\", expected \"" + p.expected +
+               "\", the controller's identification (a file of another type)";
+    case config::Problem::NotNumber:
+        return file + " line " + std::to_string(p.line) + " (" + p.mnemonic + ") holds \"" + p.found +
+               "\", expected a number";
+    }
+    return {};
+}
+
+int SaveConfig(Session& s, const Command& c)
+{
+    std::string code, failure;
+    const DeviceTypeInfo* type = Identify(s, c.at, code, failure);
+    if (!type)
+        return Fail(failure + "; nothing saved");
+    std::vector<std::string> texts;
+    std::vector<float> values;
+    if (!ReadParams(s, c.at, *type, texts, values, {}, failure))
+        return Fail(failure + "; nothing saved");
+    const std::string error = config::Save(QString::fromStdString(c.file), texts);
+    if (!error.empty())
+        return Fail("cannot write " + c.file + ": " + error);
+    std::printf("%s at %d%d: %d parameters saved to %s\n", type->Model, c.at.group, c.at.unit, type->ParamCount,
+                c.file.c_str());
+    return 0;
+}
+
+int LoadConfig(Session& s, const Command& c)
+{
+    std::string code, failure;
+    const DeviceTypeInfo* type = Identify(s, c.at, code, failure);
+    if (!type)
+        return Fail(failure + "; nothing written");
+    std::vector<std::string> lines;
+    const config::Problem problem =
+        config::Read(QString::fromStdString(c.file), type->Params, type->ParamCount, code, lines);
+    if (problem.kind != config::Problem::None)
+        return Fail(ProblemText(c.file, problem, *type) + "; nothing written");
+    // The current values of the writable parameters decide what differs.
+    std::vector<bool> writable(static_cast<size_t>(type->ParamCount));
+    for (int i = 0; i < type->ParamCount; ++i)
+        writable[static_cast<size_t>(i)] = type->Param(i).IsWritable();
+    std::vector<std::string> texts;
+    std::vector<float> values;
+    if (!ReadParams(s, c.at, *type, texts, values, writable, failure))
+        return Fail(failure + "; nothing written");
+    const std::vector<config::Write> writes = config::PlanWrites(lines, type->Params, type->ParamCount, values);
+    if (writes.empty()) {
+        std::printf("nothing to write: %s at %d%d already holds every value\n", type->Model, c.at.group, c.at.unit);
         return 0;
     }
-    if (reply == Bytes{NAK}) {
-        std::printf("NAK\n");
-        return 1;
+    std::vector<Bytes> requests;
+    for (const config::Write& w : writes)
+        requests.push_back(BuildWriteRequest(c.at.group, c.at.unit, AddressOwn, type->Param(w.index).Mnemonic, w.value));
+    s.QueueFrontEach(requests);
+    int refused = 0;
+    for (size_t n = 0; n < writes.size(); ++n) {
+        const Bytes reply = s.Collect(requests[n]);
+        refused += reply != Bytes{ACK};
+        std::printf("%s %s %s\n", type->Param(writes[n].index).Mnemonic, writes[n].value.c_str(),
+                    WriteOutcome(reply));
     }
-    // A status byte of the thread, or an answer that is no answer to a write.
-    const bool statusByte = reply.size() == 1 && reply[0] >= LinkChecksum && reply[0] <= LinkFormat;
-    std::printf("%s\n", StatusName(statusByte ? reply[0] : static_cast<uint8_t>(LinkProtocol)));
-    return 1;
+    std::fflush(stdout);
+    return refused == 0 ? 0 : 1;
 }
 
 int Run(const Args& a)
@@ -324,6 +484,10 @@ int Run(const Args& a)
         return Read(session, c);
     case Command::Write:
         return Write(session, c, a.mode);
+    case Command::Save:
+        return SaveConfig(session, c);
+    case Command::Load:
+        return LoadConfig(session, c);
     }
     return 1;
 }

@@ -1,0 +1,35 @@
+// tarvo-report: the report of a report definition written without a window, for scheduled
+// exports and for checking. The request is checked whole before anything is written: an
+// unknown report, an unknown or unfinished work order, a start not before the end or a
+// database that cannot be opened end the command with status 2 and a message, writing nothing.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+
+namespace tarvo::reportcmd {
+
+struct Options {
+    QString db;
+    QString reportName;  // --report NAME, or
+    int reportId = -1;   // --report-id N
+    QString from, to;    // --from/--to "dd/mm/yyyy hh:nn:ss", or
+    int workOrder = -1;  // --work-order N (RedniBroj of a finished work order)
+    QString csv;         // "-" for standard output
+    QString pdf;
+    QString tablePdf;
+    QString tablePng;    // the table window as a picture
+};
+
+constexpr int kOk = 0;
+constexpr int kWriteFailed = 1;
+constexpr int kBadRequest = 2;
+
+QString Usage();
+// Reads the arguments (without the program name); false with the reason in `error`.
+bool ParseArgs(const QStringList& args, Options& options, QString* error);
+// Runs the request; messages go to `err`, a CSV on "-" to `out`. Returns the exit status.
+int Run(const Options& options, FILE* out, FILE* err);
+
+}  // namespace tarvo::reportcmd
