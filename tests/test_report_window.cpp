@@ -31,6 +31,7 @@
 #include "reports/ReportChartView.h"
 #include "reports/ReportRequest.h"
 #include "reports/ReportRows.h"
+#include "reports/TableReport.h"
 #include "support/PdfPages.h"
 #include "support/ScriptedOperator.h"
 #include "support/TempDatabase.h"
@@ -294,6 +295,43 @@ TEST_F(ReportWindowTest, CsvFileHoldsTheTimeAlignedRowsOfTheChart)
     form->AskCsvFile = [] { return QString(); };
     form->SaveBtnClick();
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// The table entry shows the same rows as a table over the chart window, with the title lines
+// as shown at that moment (a zoomed span line unchanged); the chart window stays open.
+TEST_F(ReportWindowTest, TableEntryShowsTheChartsRowsWithTheTitleLinesAsShown)
+{
+    const int report = AddReport(QStringLiteral("Komora"), 100, 0);
+    AddChannel(report, kRed, QStringLiteral("Komora 1"));
+    AddChannel(report, kBlue, QStringLiteral("Komora 2"));
+    Archive(kRed, kDay + 0.25, 21.5);
+    Archive(kBlue, kDay + 0.5, 22);
+    Archive(kRed, kDay + 0.75, 23);
+    const auto form = Open(report);
+    Show(*form);
+    Drag(*form, Qt::LeftButton, InPlot(*form, 0.1, 0.1), InPlot(*form, 0.9, 0.9));
+    const QStringList zoomed = form->TitleLines();
+    ASSERT_NE(zoomed.at(2), Span(kDay, kDay + 1));
+
+    QStringList titles;
+    QStringList cells;
+    SetModalRunner([&](QDialog& dialog) {
+        auto* table = qobject_cast<TTableReportForm*>(&dialog);
+        if (table) {
+            titles = table->TitleLines;
+            for (int r = 0; r < table->Model->rowCount(); ++r)
+                for (int c = 0; c < table->Model->columnCount(); ++c)
+                    cells << table->Model->CellText(r, c);
+        }
+        return int(QDialog::Rejected);
+    });
+    form->Tabelarniprikaz1->trigger();
+    SetModalRunner({});
+    EXPECT_EQ(titles, zoomed);
+    EXPECT_EQ(cells, QStringList({QStringLiteral("15/03/2023 06:00:00"), QStringLiteral("21.50"), QString(),
+                                  QStringLiteral("15/03/2023 12:00:00"), QString(), QStringLiteral("22.00"),
+                                  QStringLiteral("15/03/2023 18:00:00"), QStringLiteral("23.00"), QString()}));
+    EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(ReportWindowTest, CsvFileThatCannotBeWrittenIsReportedAndTheWindowStaysOpen)
