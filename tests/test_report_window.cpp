@@ -23,6 +23,7 @@
 
 #include "db/DataModule.h"
 #include "db/DayTime.h"
+#include "device/Help.h"
 #include "dialogs/RunModal.h"
 #include "reports/ChartPrint.h"
 #include "reports/Kanal.h"
@@ -197,6 +198,14 @@ TEST_F(ReportWindowTest, BuiltFromTheRequestAndTheCurrentDefinition)
     ASSERT_EQ(top.size(), 9);
     for (int i = 1; i < top.size(); i += 2)
         EXPECT_TRUE(top[i]->text().trimmed().isEmpty());
+
+    // F1 opens the window's help topic.
+    static std::vector<int> helped;
+    helped.clear();
+    SetHelpHandler([](int context) { helped.push_back(context); });
+    QTest::keyClick(form->View, Qt::Key_F1);
+    SetHelpHandler(nullptr);
+    EXPECT_EQ(helped, std::vector<int>({1021}));
 
     // Ctrl+F4 closes the window, and closing destroys every channel.
     QTest::keyClick(form.get(), Qt::Key_F4, Qt::ControlModifier);
