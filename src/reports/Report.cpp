@@ -85,7 +85,6 @@ TReportForm::TReportForm(QWidget* owner) : QDialog(owner)
     titleFont.setBold(true);
     DBChart_Report->setTitleFont(titleFont);
     DBChart_Report->legend()->setAlignment(Qt::AlignBottom);
-    DBChart_Report->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     DBChart_Report->legend()->setVisible(true);
 
     AxisTime = new QDateTimeAxis;
@@ -352,6 +351,8 @@ void TReportForm::ApplyColours()
 {
     const bool mono = Crnobelo1->isChecked();
     const QList<QAbstractSeries*> all = DBChart_Report->series();
+    // In colour the legend shows each colour as a square; in black and white, each shape.
+    DBChart_Report->legend()->setMarkerShape(mono ? QLegend::MarkerShapeFromSeries : QLegend::MarkerShapeRectangle);
     if (!mono) {
         for (int k = 0; k < all.size() && size_t(k) < colourLooks_.size(); ++k) {
             auto* series = qobject_cast<QScatterSeries*>(all[k]);
