@@ -63,8 +63,10 @@ protected:
     {
         for (TDeviceType* d : form->DeviceList) {
             d->State = DeviceCore::StateOnline;
-            for (const char* m : {"PV", "SP", "2PV", "1PV"})
+            for (const char* m : {"PV", "SP", "2PV", "1PV"}) {
                 d->ValueByMnemonic[m] = static_cast<float>(d->DbDeviceId * 10) + static_cast<float>(std::string(m).size()) / 4;
+                d->ReadAtByMnemonic[m] = ValueClockMs();  // just read
+            }
         }
     }
     int Rows(const QString& where) const
@@ -331,6 +333,36 @@ TEST_F(NetworkTest, TemporaryRowsEveryMinutePermanentRowsEveryPeriod)
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM ArhivaMerenja").toInt(), 11);
     EXPECT_EQ(Rows("Privremen = 0"), 22);
     EXPECT_EQ(Rows("Privremen <> 0"), 0);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// A value is written as measured only while it is fresh: read within the last minute. One that
+// has not been read again since (whatever held it up) is written as not available.
+TEST_F(NetworkTest, AValueNotReadWithinAMinuteIsWrittenAsNotAvailable)
+{
+    int64_t now = 5000000;
+    SetValueClock([&] { return now; });
+    struct Restore {
+        ~Restore() { SetValueClock(nullptr); }
+    } restore;
+    TestForm& f = Form();
+    AllOnline();
+    TDeviceType* programmer = Panel("Programator");  // values 1 and 2: "PV" and "SP"
+    struct Case {
+        int64_t age;
+        double value;
+        int status;
+    };
+    const Case cases[] = {{0, 10.5, 0}, {59999, 10.5, 0}, {60000, 10.5, 0}, {60001, kNotAvailable, 1},
+                          {3600000, kNotAvailable, 1}};
+    for (const Case& c : cases) {
+        programmer->ReadAtByMnemonic["PV"] = now - c.age;
+        f.TimerRefreshTimer();
+        const QString newest = QStringLiteral("FROM Merenja WHERE ID_Value = 1 ORDER BY ID DESC LIMIT 1");
+        EXPECT_DOUBLE_EQ(db.Scalar("SELECT Vrednost " + newest).toDouble(), c.value) << c.age;
+        EXPECT_EQ(db.Scalar("SELECT Status " + newest).toInt(), c.status) << c.age;
+        EXPECT_EQ(db.Scalar("SELECT Status FROM Merenja WHERE ID_Value = 2 ORDER BY ID DESC LIMIT 1").toInt(), 0);
+    }
     EXPECT_TRUE(Boxes().empty());
 }
 

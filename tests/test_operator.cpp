@@ -90,4 +90,23 @@ TEST_F(OperatorTest, TickMessagesWaitForTheTickAndComeOneAfterTheOther)
     EXPECT_EQ(op.log.size(), 3u);
 }
 
+// A question whose answer is taken where it comes: inside a tick it waits, in turn with the
+// messages raised before it, until the tick has finished; outside a tick it is asked at once.
+TEST_F(OperatorTest, LaterQuestionsWaitForTheTickInTurnWithMessages)
+{
+    std::vector<Answer> answers;
+    const auto remember = [&](Answer a) { answers.push_back(a); };
+    AskOkCancelLater("now", "", BoxIcon::Warning, remember);
+    EXPECT_EQ(answers, std::vector<Answer>{Answer::Ok});
+
+    EXPECT_TRUE(TickGuard::RunTick([&] {
+        Op().Message("first");
+        AskOkCancelLater("retry", "", BoxIcon::Warning, remember);
+        Op().Message("last");
+        EXPECT_EQ(answers.size(), 1u);
+    }));
+    EXPECT_EQ(op.log, (std::vector<std::string>{"now?", "first", "retry?", "last"}));
+    EXPECT_EQ(answers, (std::vector<Answer>{Answer::Ok, Answer::Ok}));
+}
+
 }  // namespace

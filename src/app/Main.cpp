@@ -49,6 +49,7 @@ TForm1::TForm1(TDModule& dm, Settings& settings, QWidget* parent)
     BuildConfigTab();
     BuildTimers();
     BuildLanguageMenu();
+    BuildStatusLine();
     ApplyTexts();
 }
 
@@ -278,7 +279,11 @@ void TForm1::FormClose()
 
 void TForm1::OpcijePrograma1Click() {}
 
-void TForm1::Izlaz1Click() { close(); }
+void TForm1::Izlaz1Click()
+{
+    if (MayExit())
+        close();
+}
 
 void TForm1::Contents1Click() { OpenHelpTopic(0); }
 
@@ -305,6 +310,7 @@ void TForm1::TimerPrikazaTimer()
     for (TDeviceType* device : DeviceList)
         device->ShowValues();
     ProcessDetection();
+    ShowNetworkStatus();
 }
 
 }  // namespace tarvo

@@ -23,7 +23,8 @@ Operator* current = &silent;
 // them the bus and the measurement rows, until someone came to answer it. Such messages are
 // shown one after the other, never stacked, and a message already waiting is not queued again
 // (a failure repeated every minute while nobody is there gives one box, not hundreds).
-// Questions need their answer where they are asked, so they still wait inside the tick.
+// Questions asked through AskOkCancelLater join the same line; the synchronous questions are
+// for commands the operator starts, never for ticks.
 class TickAwareOperator : public Operator {
 public:
     void Message(const std::string& text, const std::string& caption, BoxIcon icon) override
@@ -33,13 +34,9 @@ public:
             return;
         }
         for (const Box& box : waiting_)
-            if (box.text == text && box.caption == caption)
+            if (!box.then && box.text == text && box.caption == caption)
                 return;
-        waiting_.push_back({text, caption, icon});
-        if (!scheduled_) {
-            scheduled_ = true;
-            TickGuard::AfterTick([this] { ShowWaiting(); });
-        }
+        Wait({text, caption, icon, nullptr});
     }
     Answer AskOkCancel(const std::string& text, const std::string& caption, BoxIcon icon) override
     {
@@ -49,21 +46,46 @@ public:
     {
         return current->AskYesNoCancel(text, caption, icon);
     }
+    void AskLater(const std::string& text, const std::string& caption, BoxIcon icon,
+                  std::function<void(Answer)> then)
+    {
+        if (!TickGuard::Busy()) {
+            then(current->AskOkCancel(text, caption, icon));
+            return;
+        }
+        Wait({text, caption, icon, std::move(then)});
+    }
 
 private:
     struct Box {
         std::string text;
         std::string caption;
         BoxIcon icon;
+        std::function<void(Answer)> then;  // set for a question
     };
+
+    void Wait(Box box)
+    {
+        waiting_.push_back(std::move(box));
+        if (!scheduled_) {
+            scheduled_ = true;
+            TickGuard::AfterTick([this] { ShowWaiting(); });
+        }
+    }
 
     // Ticks go on while a box is open; what they raise meanwhile joins the queue.
     void ShowWaiting()
     {
         while (!waiting_.empty()) {
             const Box box = waiting_.front();
-            current->Message(box.text, box.caption, box.icon);
-            waiting_.pop_front();  // only now, so that a repeat raised while it was open is dropped
+            if (box.then) {
+                const Answer answer = current->AskOkCancel(box.text, box.caption, box.icon);
+                waiting_.pop_front();
+                box.then(answer);
+            } else {
+                current->Message(box.text, box.caption, box.icon);
+                waiting_.pop_front();  // only now, so that a repeat raised while it was open is dropped
+            }
         }
         scheduled_ = false;
     }
@@ -79,5 +101,11 @@ TickAwareOperator tickAware;
 Operator& Op() { return tickAware; }
 
 void SetOperator(Operator* op) { current = op ? op : &silent; }
+
+void AskOkCancelLater(const std::string& text, const std::string& caption, BoxIcon icon,
+                      std::function<void(Answer)> then)
+{
+    tickAware.AskLater(text, caption, icon, std::move(then));
+}
 
 }  // namespace tarvo
