@@ -5,11 +5,16 @@
 
 namespace tarvo {
 
+// Runs `fn` from a fresh event of the user-interface thread's event loop (at once without one).
+void PostToEventLoop(std::function<void()> fn);
+
 class MessageBoxOperator : public Operator {
 public:
     void Message(const std::string& text, const std::string& caption, BoxIcon icon) override;
     Answer AskOkCancel(const std::string& text, const std::string& caption, BoxIcon icon) override;
     Answer AskYesNoCancel(const std::string& text, const std::string& caption, BoxIcon icon) override;
+    // Posted to the event loop: run from a fresh event, no timer handler is still on the stack.
+    void Later(std::function<void()> fn) override;
 };
 
 }  // namespace tarvo

@@ -13,13 +13,18 @@ namespace tarvo {
 
 namespace {
 
+// Failed transactions in a row after which a device counts as having lost communication.
+constexpr int kLostAfterFailures = 3;
+
 // Why a device needs the operator's attention, or an empty text.
 QString TroubleOf(const TDeviceType& device)
 {
     const QString name = device.toolTip().isEmpty() ? device.objectName() : device.toolTip();
     if (device.State != DeviceCore::StateOnline)
         return name + QStringLiteral(": nije na vezi");
-    if (device.LabelVisible())
+    // A single failed exchange is retried at once and is no news; several in a row, or an
+    // entry given up for want of an answer, mean the device has lost communication.
+    if (device.ErrorCount >= kLostAfterFailures || (device.LabelVisible() && device.LabelText() == "Comm. thread error"))
         return name + QStringLiteral(": ") + QString::fromStdString(device.LabelText());
     if (device.AlarmActive())
         return name + QStringLiteral(": alarm");

@@ -1,6 +1,7 @@
 #include "device/Operator.h"
 
 #include <deque>
+#include <thread>
 
 #include "device/TickGuard.h"
 
@@ -17,6 +18,9 @@ public:
 
 SilentOperator silent;
 Operator* current = &silent;
+// The user-interface thread: the one that installs the operator. Boxes raised by another
+// thread go straight to the installed operator, which passes them over.
+std::thread::id uiThread = std::this_thread::get_id();
 
 // Stands in front of the installed operator. A message raised inside a timer tick is shown
 // once the tick has finished: a box waiting inside the tick would hold every timer, and with
@@ -29,7 +33,7 @@ class TickAwareOperator : public Operator {
 public:
     void Message(const std::string& text, const std::string& caption, BoxIcon icon) override
     {
-        if (!TickGuard::Busy()) {
+        if (std::this_thread::get_id() != uiThread || !TickGuard::Busy()) {
             current->Message(text, caption, icon);
             return;
         }
@@ -69,13 +73,17 @@ private:
         waiting_.push_back(std::move(box));
         if (!scheduled_) {
             scheduled_ = true;
-            TickGuard::AfterTick([this] { ShowWaiting(); });
+            TickGuard::AfterTick([this] { current->Later([this] { ShowWaiting(); }); });
         }
     }
 
     // Ticks go on while a box is open; what they raise meanwhile joins the queue.
     void ShowWaiting()
     {
+        if (TickGuard::Busy()) {  // reached inside a tick after all: after it, then
+            TickGuard::AfterTick([this] { current->Later([this] { ShowWaiting(); }); });
+            return;
+        }
         while (!waiting_.empty()) {
             const Box box = waiting_.front();
             if (box.then) {
@@ -100,7 +108,11 @@ TickAwareOperator tickAware;
 
 Operator& Op() { return tickAware; }
 
-void SetOperator(Operator* op) { current = op ? op : &silent; }
+void SetOperator(Operator* op)
+{
+    current = op ? op : &silent;
+    uiThread = std::this_thread::get_id();
+}
 
 void AskOkCancelLater(const std::string& text, const std::string& caption, BoxIcon icon,
                       std::function<void(Answer)> then)

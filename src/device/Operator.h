@@ -23,6 +23,10 @@ public:
     // Yes/No/Cancel question: Answer::Yes, Answer::No or Answer::Cancel.
     virtual Answer AskYesNoCancel(const std::string& text, const std::string& caption = {},
                                   BoxIcon icon = BoxIcon::Warning) = 0;
+    // Runs `fn`, which opens boxes, where no timer is in the middle of its tick. The default
+    // runs it at once; the program posts it to its event loop, because a timer whose handler
+    // has not returned does not fire again, even in the nested event loop of a box.
+    virtual void Later(std::function<void()> fn) { fn(); }
 };
 
 // The process-wide operator interface (never null: a silent one that answers Cancel is
