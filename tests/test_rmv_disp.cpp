@@ -174,8 +174,9 @@ TEST_F(RMVDispTest, F1OnACommandOpensItsHelpPage)
     ASSERT_TRUE(dir.isValid());
     const QString saved = QDir::currentPath();
     QDir::setCurrent(dir.path());
-    QDir().mkdir("Help");
-    for (const char* page : {"Help/index.html", "Help/11141.html", "Help/11142.html", "Help/11143.html"}) {
+    QDir().mkpath("Help/help_rs");  // the built-in language's pages
+    for (const char* page : {"Help/help_rs/index.html", "Help/help_rs/11141.html", "Help/help_rs/11142.html",
+                             "Help/help_rs/11143.html"}) {
         QFile f(page);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }

@@ -68,7 +68,7 @@ TEST_F(StartupTest, WindowLooksAsAtStart)
     EXPECT_EQ(form.PageControl->tabText(2), "Konfiguracija");
     EXPECT_TRUE(form.ProcessStripHost->isHidden());
     EXPECT_FALSE(form.OpcijePrograma1->isEnabled());
-    EXPECT_FALSE(form.ReportItem->isEnabled());  // until the reports are built
+    EXPECT_TRUE(form.ReportItem->isEnabled());
 }
 
 TEST_F(StartupTest, MissingDatabaseIsFoundInAnotherFolder)

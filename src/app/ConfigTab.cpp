@@ -88,33 +88,6 @@ bool Exists(const QSqlDatabase& db, const QString& table, const QString& key, co
     return !found.Row.isEmpty();
 }
 
-// Texts of a data-module set by key, and its rows as the choices of a drop-down list.
-TLookup DataSetLookup(TDataSet& set, const QString& key, const QString& text)
-{
-    TLookup lookup;
-    lookup.Text = [&set, key, text](const QVariant& k) { return set.LookupValue(key, k, text).toString(); };
-    lookup.List = [&set, key, text] {
-        TLookup::Choices choices;
-        if (!set.IsOpen())
-            return choices;
-        const int keep = set.RecNo();
-        for (set.First(); !set.Eof(); set.Next())
-            choices.emplace_back(set.AsString(text), set.Field(key));
-        if (keep >= 0 && keep < set.RecordCount())
-            set.MoveTo(keep);
-        return choices;
-    };
-    return lookup;
-}
-
-std::array<QString, TDBNavigator::ButtonCount> Hints(StrEntry first)
-{
-    std::array<QString, TDBNavigator::ButtonCount> hints;
-    for (int i = 0; i < TDBNavigator::ButtonCount; ++i)
-        hints[size_t(i)] = Str(static_cast<StrEntry>(first + i));
-    return hints;
-}
-
 void ShowDbError(const DbError& e) { Op().Message(e.Text().toStdString(), {}, BoxIcon::Error); }
 
 }  // namespace
@@ -150,7 +123,7 @@ void TGroupFrame::Open()
 void TGroupFrame::ApplyTexts()
 {
     setTitle(Str(StrTabGrupa));
-    Navigator()->SetHints(Hints(StrHPrviGru));
+    Navigator()->SetHints(NavigatorHints(StrHPrviGru));
     if (!IsOpen())
         return;
     Model()->SetTitle(Model()->Column(QStringLiteral("Naziv")), Str(StrKolNaziv));
@@ -219,7 +192,7 @@ void TDeviceFrame::Open()
 void TDeviceFrame::ApplyTexts()
 {
     setTitle(Str(StrTabUredjaja));
-    Navigator()->SetHints(Hints(StrHPrviUre));
+    Navigator()->SetHints(NavigatorHints(StrHPrviUre));
     if (!IsOpen())
         return;
     Model()->SetTitle(Model()->Column(QStringLiteral("ID_Grupe")), Str(StrKolGrupa));
@@ -321,7 +294,7 @@ void TValueFrame::Open()
 void TValueFrame::ApplyTexts()
 {
     setTitle(Str(StrTabParam));
-    Navigator()->SetHints(Hints(StrHPrviVre));
+    Navigator()->SetHints(NavigatorHints(StrHPrviVre));
     if (!IsOpen())
         return;
     Model()->SetTitle(Model()->Column(QStringLiteral("ID_Parametra")), Str(StrKolMn));

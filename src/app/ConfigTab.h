@@ -11,7 +11,7 @@
 
 #include <QWidget>
 
-#include "app/ConfigGrid.h"
+#include "dialogs/ConfigGrid.h"
 
 namespace tarvo {
 

@@ -1,7 +1,6 @@
 #include "app/Main.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -25,6 +24,7 @@
 #include "devices/DeviceType.h"
 #include "dialogs/Strings.h"
 #include "link/Port.h"
+#include "reports/GenIzvestaj.h"
 
 namespace tarvo {
 
@@ -75,9 +75,9 @@ void TForm1::BuildMenu()
     ChangePassItem = Podesavanja1->addAction(QString());
     Podesavanja1->addSeparator();
     Azurirajmrezu1 = Podesavanja1->addAction(QString());
-    // The options dialog and the reports are not part of this program yet.
+    // The options dialog is not part of this program yet.
     OpcijePrograma1->setEnabled(false);
-    ReportItem->setEnabled(false);
+    connect(ReportItem, &QAction::triggered, this, &TForm1::ReportItemClick);
     connect(Konfiguracijamreze1, &QAction::triggered, this, &TForm1::Konfiguracijamreze1Click);
     connect(ChangePassItem, &QAction::triggered, this, &TForm1::ChangePassItemClick);
     connect(Azurirajmrezu1, &QAction::triggered, this, &TForm1::Azurirajmrezu1Click);
@@ -147,16 +147,6 @@ void TForm1::BuildTimers()
     TimerRefresh = make("TimerRefresh", 60000, &TForm1::TimerRefreshTimer);
 }
 
-void TForm1::BuildLanguageMenu()
-{
-    MLang->clear();
-    auto* group = new QActionGroup(MLang);
-    QAction* builtIn = MLang->addAction(QStringLiteral("default"));
-    builtIn->setCheckable(true);
-    builtIn->setChecked(true);
-    group->addAction(builtIn);
-}
-
 void TForm1::ApplyTexts()
 {
     setWindowTitle(Str(StrMasterCaption));
@@ -180,6 +170,7 @@ void TForm1::ApplyTexts()
     LiveChart->ApplyTexts();
     ApplyConfigTexts();
     ApplyPartTexts();
+    ApplyLanguage();
 }
 
 bool TForm1::Initialize()
@@ -278,6 +269,9 @@ void TForm1::FormClose()
 }
 
 void TForm1::OpcijePrograma1Click() {}
+
+// Work orders are the programmer's runs: reports by work order are offered only with one.
+void TForm1::ReportItemClick() { ReportFlow(this, dm_, Programmer != nullptr); }
 
 void TForm1::Izlaz1Click()
 {

@@ -53,6 +53,7 @@ public:
     Settings& Config() { return settings_; }
 
     // Menu commands.
+    void ReportItemClick();
     void OpcijePrograma1Click();
     void ChangePassItemClick();
     void Konfiguracijamreze1Click();
@@ -61,6 +62,8 @@ public:
     void Contents1Click();
     void HomePage1Click();
     void Oprogramu1Click();
+    // A click on the language menu's entry at index (0: the built-in language).
+    void MLangOnClick(int index);
 
     // Main window controls, named as the window's elements.
     QMenu* File1;
@@ -181,8 +184,11 @@ private:
     void BuildMenu();
     void BuildTabs();
     void BuildTimers();
+    // Language: the start-up choice and the menu (once per run); the help folder.
+    void SelectLanguage();
     void BuildLanguageMenu();
     void BuildStatusLine();
+    void ApplyLanguage();
     // The "Konfiguracija" tab and its texts.
     void BuildConfigTab();
     void ApplyConfigTexts();

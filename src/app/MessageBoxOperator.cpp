@@ -1,9 +1,12 @@
 #include "app/MessageBoxOperator.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QThread>
+
+#include "dialogs/ButtonTexts.h"
 
 namespace tarvo {
 
@@ -20,6 +23,25 @@ QMessageBox::Icon ToIcon(BoxIcon icon)
     return QMessageBox::NoIcon;
 }
 
+}  // namespace
+
+void SpeakActiveLanguage(QMessageBox& box)
+{
+    const std::pair<QMessageBox::StandardButton, StdButton> buttons[] = {
+        {QMessageBox::Ok, StdButton::Ok},
+        {QMessageBox::Cancel, StdButton::Cancel},
+        {QMessageBox::Yes, StdButton::Yes},
+        {QMessageBox::No, StdButton::No},
+    };
+    for (const auto& [standard, ours] : buttons) {
+        QAbstractButton* button = box.button(standard);
+        if (button && !ButtonText(ours).isEmpty())
+            button->setText(ButtonText(ours));
+    }
+}
+
+namespace {
+
 // Shows a modal box and returns the button pressed; Escape and the close button give the
 // box's cancel button (or OK when there is only OK).
 QMessageBox::StandardButton ShowHere(const std::string& text, const std::string& caption, BoxIcon icon,
@@ -32,6 +54,7 @@ QMessageBox::StandardButton ShowHere(const std::string& text, const std::string&
                     QApplication::activeWindow());
     box.setDefaultButton(defaultButton);
     box.setTextFormat(Qt::PlainText);
+    SpeakActiveLanguage(box);
     box.exec();
     return box.standardButton(box.clickedButton());
 }

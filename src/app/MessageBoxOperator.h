@@ -3,10 +3,15 @@
 
 #include "device/Operator.h"
 
+class QMessageBox;
+
 namespace tarvo {
 
 // Runs `fn` from a fresh event of the user-interface thread's event loop (at once without one).
 void PostToEventLoop(std::function<void()> fn);
+
+// Puts the active language's texts on the box's standard buttons (where it gives its own).
+void SpeakActiveLanguage(QMessageBox& box);
 
 class MessageBoxOperator : public Operator {
 public:

@@ -6,7 +6,9 @@
 #include "app/MessageBoxOperator.h"
 #include "app/TApplication.h"
 #include "db/DataModule.h"
+#include "device/Help.h"
 #include "device/Operator.h"
+#include "dialogs/HelpWindow.h"
 #include "dialogs/Strings.h"
 
 int main(int argc, char** argv)
@@ -14,6 +16,7 @@ int main(int argc, char** argv)
     tarvo::TApplication app(argc, argv);
     tarvo::MessageBoxOperator op;
     tarvo::SetOperator(&op);
+    tarvo::SetHelpHandler(&tarvo::THelpWindow::Open);
     app.setApplicationDisplayName(tarvo::Str(tarvo::StrMasterCaption));
     int rc = 0;
     try {
@@ -33,6 +36,7 @@ int main(int argc, char** argv)
         op.Message(e.what(), std::string(), tarvo::BoxIcon::Error);
         rc = 1;
     }
+    tarvo::THelpWindow::Release();
     tarvo::SetOperator(nullptr);
     return rc;
 }

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "dialogs/ButtonTexts.h"
+
 namespace tarvo {
 
 void FixClientArea(QDialog& dialog, QSize client)
@@ -27,10 +29,10 @@ QFrame* AddBevel(QDialog& dialog, QRect at)
 
 void AddOkCancel(QDialog& dialog, QRect ok, QRect cancel, QPushButton** okBtn, QPushButton** cancelBtn)
 {
-    auto* okButton = new QPushButton(QStringLiteral("OK"), &dialog);
+    auto* okButton = new QPushButton(ButtonLabel(StdButton::Ok), &dialog);
     okButton->setGeometry(ok);
     okButton->setDefault(true);
-    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), &dialog);
+    auto* cancelButton = new QPushButton(ButtonLabel(StdButton::Cancel), &dialog);
     cancelButton->setGeometry(cancel);
     cancelButton->setAutoDefault(false);
     QObject::connect(okButton, &QPushButton::clicked, &dialog, &QDialog::accept);

@@ -16,7 +16,8 @@ namespace tarvo {
 void FixClientArea(QDialog& dialog, QSize client);
 // A sunken frame drawn around a group of controls.
 QFrame* AddBevel(QDialog& dialog, QRect at);
-// "OK" (the default button, accepts) and "Cancel" (Esc, rejects) at the places given.
+// OK (the default button, accepts) and Cancel (Esc, rejects), in the active language, at the
+// places given.
 void AddOkCancel(QDialog& dialog, QRect ok, QRect cancel, QPushButton** okBtn, QPushButton** cancelBtn);
 // A password entry that shows every character as "*", whatever the style would draw.
 void MaskWithStars(QLineEdit& edit);

@@ -1,6 +1,7 @@
-// The pieces every configuration grid is made of: an editable SQL table model with lookup
-// columns, the grid view with its drop-down editors, and TGridFrame, the framed section that
-// puts a record navigator above a grid and runs the editing cycle of one table.
+// The pieces every editable grid over a database table is made of (the configuration grids,
+// the report definitions): an editable SQL table model with lookup columns, the grid view with
+// its drop-down editors, and TGridFrame, the framed section that puts a record navigator above
+// a grid and runs the editing cycle of one table.
 //
 // Editing works on one row at a time, as with a record navigator: the operator changes cells
 // of a row (or adds one), and the row is written when the apply button is pressed or the
@@ -17,9 +18,12 @@
 #include <map>
 #include <vector>
 
-#include "app/Navigator.h"
+#include "dialogs/Navigator.h"
+#include "dialogs/Strings.h"
 
 namespace tarvo {
+
+class TDataSet;
 
 // A column that holds another table's key shows that table's text for it, and is edited by
 // choosing from that table's rows.
@@ -28,6 +32,16 @@ struct TLookup {
     std::function<QString(const QVariant& key)> Text;
     std::function<Choices()> List;
 };
+
+// Texts of a data-module set by key, and its rows as the choices of a drop-down list.
+TLookup DataSetLookup(TDataSet& set, const QString& key, const QString& text);
+
+// The hints of a navigator's ten buttons: the string-table entries from `first` on, in button
+// order.
+std::array<QString, TDBNavigator::ButtonCount> NavigatorHints(StrEntry first);
+
+// The width a grid column needs to show its whole title (the current column's title is bold).
+int TitleWidth(const QWidget& header, const QString& title);
 
 // A table model that writes only when told (Write): the views never submit or revert on
 // their own. Rows keep the order given by SetOrderBy. Lookup columns show texts for keys; a
@@ -176,7 +190,8 @@ public:
     void Last() { MoveTo(model_->rowCount() - 1); }
     bool Insert();
     bool Delete();
-    void Edit();
+    // Opens the current row for editing (the grid's editor of the current cell).
+    virtual void Edit();
     // Checks and writes the row in editing; true when nothing is left unwritten.
     bool Post();
     void Cancel();

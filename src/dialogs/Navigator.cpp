@@ -1,4 +1,4 @@
-#include "app/Navigator.h"
+#include "dialogs/Navigator.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

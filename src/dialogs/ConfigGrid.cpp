@@ -1,4 +1,4 @@
-#include "app/ConfigGrid.h"
+#include "dialogs/ConfigGrid.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -9,6 +9,7 @@
 #include <QSqlIndex>
 #include <QVBoxLayout>
 
+#include "db/DataSet.h"
 #include "device/Operator.h"
 
 namespace tarvo {
@@ -39,6 +40,40 @@ private:
 };
 
 }  // namespace
+
+TLookup DataSetLookup(TDataSet& set, const QString& key, const QString& text)
+{
+    TLookup lookup;
+    lookup.Text = [&set, key, text](const QVariant& k) { return set.LookupValue(key, k, text).toString(); };
+    lookup.List = [&set, key, text] {
+        TLookup::Choices choices;
+        if (!set.IsOpen())
+            return choices;
+        const int keep = set.RecNo();
+        for (set.First(); !set.Eof(); set.Next())
+            choices.emplace_back(set.AsString(text), set.Field(key));
+        if (keep >= 0 && keep < set.RecordCount())
+            set.MoveTo(keep);
+        return choices;
+    };
+    return lookup;
+}
+
+std::array<QString, TDBNavigator::ButtonCount> NavigatorHints(StrEntry first)
+{
+    std::array<QString, TDBNavigator::ButtonCount> hints;
+    for (int i = 0; i < TDBNavigator::ButtonCount; ++i)
+        hints[size_t(i)] = Str(static_cast<StrEntry>(first + i));
+    return hints;
+}
+
+int TitleWidth(const QWidget& header, const QString& title)
+{
+    QFont font = header.font();
+    font.setBold(true);  // the title of the current column is shown in bold
+    const int margins = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header) + 8;
+    return QFontMetrics(font).horizontalAdvance(title) + margins;
+}
 
 // ---------------------------------------------------------------------------------------------
 // TEditModel
@@ -346,14 +381,10 @@ void TDBGrid::SetColumns(const std::vector<std::pair<int, int>>& columns)
 void TDBGrid::FitTitles()
 {
     QHeaderView* header = horizontalHeader();
-    QFont font = header->font();
-    font.setBold(true);  // the title of the current column is shown in bold
-    const QFontMetrics metrics(font);
-    const int margins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
     for (const auto& [column, width] : columns_) {
         const QString title = model()->headerData(column, Qt::Horizontal).toString();
         const int given = width > 0 ? width : header->defaultSectionSize();
-        setColumnWidth(column, std::max(given, metrics.horizontalAdvance(title) + margins));
+        setColumnWidth(column, std::max(given, TitleWidth(*header, title)));
     }
 }
 

@@ -1,0 +1,41 @@
+// tarvo-helpgen HELPDIR: writes the parameter tables of the device help pages
+// (HELPDIR/help_rs/<topic>.html and HELPDIR/help_en/<topic>.html) from the device type tables.
+// Prints each page it changed; fails when a page is missing or has no table markers.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "HelpTables.h"
+
+using namespace tarvo;
+using namespace tarvo::helpgen;
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: tarvo-helpgen HELPDIR\n");
+        return 2;
+    }
+    int failures = 0;
+    for (Lang lang : {Lang::Rs, Lang::En}) {
+        for (const DeviceTypeInfo* type : AllTypes()) {
+            const std::string path =
+                std::string(argv[1]) + "/" + FolderOf(lang) + "/" + std::to_string(TopicOf(*type)) + ".html";
+            std::ifstream in(path, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            std::string page = text.str();
+            const std::string before = page;
+            if (!in || !FillPage(page, ParamTable(*type, lang))) {
+                std::fprintf(stderr, "%s: missing, or without the markers %s ... %s\n", path.c_str(), kBegin, kEnd);
+                ++failures;
+                continue;
+            }
+            if (page == before)
+                continue;
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << page;
+            std::printf("%s\n", path.c_str());
+        }
+    }
+    return failures ? 1 : 0;
+}
