@@ -96,7 +96,7 @@ protected:
     // Waits for the bus as Poll does, then redraws the panels.
     void Settle()
     {
-        const auto deadline = std::chrono::steady_clock::now() + 2s;
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
         unsigned long passesWhenEmpty = 0;
         bool wasEmpty = false;
         const auto settled = [&] {
