@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "device/ConfigFile.h"
+#include "device/DeviceLog.h"
 #include "device/Operator.h"
 #include "link/Comm.h"
 
@@ -52,6 +53,7 @@ DeviceCore::DeviceCore(uint8_t group, uint8_t unit, const ParamDesc* params, int
         AddrGroup = group;
     if (unit <= 9)
         AddrUnit = unit;
+    qCDebug(lcDevice, "%d%d: Scan, identification asked", AddrGroup, AddrUnit);
     const Bytes ident = IdentificationRequest();
     Bus().PushFront(ident);
     PendingReads.push_front(WithTag(ident, 0));
@@ -114,6 +116,8 @@ bool DeviceCore::DropWhenNoReply(std::deque<Bytes>& queue)
     if (++NoReplyCount <= NoReplyLimit)
         return false;
     NoReplyCount = 0;
+    qCDebug(lcDevice, "%d%d: no answer from the communication thread within %d passes, request dropped", AddrGroup,
+            AddrUnit, NoReplyLimit);
     queue.pop_front();
     SetLabel("Comm. thread error", true);
     return true;
@@ -145,6 +149,8 @@ void DeviceCore::CompleteWrites()
                 Bus().PushFront(request);
                 PendingWrites.push_front(entry);
             } else {
+                qCDebug(lcDevice, "%d%d: write of %s failed %d times (status %d), given up", AddrGroup, AddrUnit,
+                        tag < ParamCount() ? GetParamDesc(tag).Mnemonic : "?", RetryBudget + 1, answer[0]);
                 ErrorCount = 0;
                 FallBackToInit();
                 Op().Message("Parametar nije promenjen, uredjaj se ne odaziva!!!", caption);
@@ -185,10 +191,14 @@ void DeviceCore::CompleteReads()
                 Bus().PushBack(request);
                 PendingReads.push_back(entry);
             } else {
+                qCDebug(lcDevice, "%d%d: read of %s failed %d times (%s), given up", AddrGroup, AddrUnit,
+                        desc.Mnemonic, RetryBudget + 1, StatusName(status));
                 ErrorCount = 0;
                 FallBackToInit();
             }
         } else {
+            qCDebug(lcDevice, "%d%d: identification not answered (%s), asked again", AddrGroup, AddrUnit,
+                    StatusName(status));
             RepeatIdentification();
         }
         ShowStatus(status);
@@ -199,6 +209,7 @@ void DeviceCore::FallBackToInit()
 {
     if (State != StateOnline)
         return;
+    qCDebug(lcDevice, "%d%d: Online -> Init (the controller stopped answering)", AddrGroup, AddrUnit);
     State = StateInit;
     QueueCyclicReads();
 }
@@ -219,6 +230,8 @@ void DeviceCore::Store(int index, const std::string& text, double number)
 uint8_t DeviceCore::IdentificationOutcome()
 {
     if (IsMyIdentity()) {
+        qCDebug(lcDevice, "%d%d: identification \"%s\" accepted, Scan -> Init", AddrGroup, AddrUnit,
+                ValueTexts[0].c_str());
         State = StateInit;
         QueueCyclicReads();
         return LinkOk;
@@ -227,9 +240,13 @@ uint8_t DeviceCore::IdentificationOutcome()
                              std::to_string(AddrUnit) + " nije odgovarajuca:" + ValueTexts[0] +
                              "; Zelite li da pokusate ponovo ???";
     if (Op().AskOkCancel(text, "", BoxIcon::Warning) == Answer::Ok) {
+        qCDebug(lcDevice, "%d%d: identification \"%s\" is not this type's, asked again", AddrGroup, AddrUnit,
+                ValueTexts[0].c_str());
         RepeatIdentification();
         return LinkOk;
     }
+    qCDebug(lcDevice, "%d%d: identification \"%s\" is not this type's, Scan -> Offline", AddrGroup, AddrUnit,
+            ValueTexts[0].c_str());
     State = StateOffline;
     SetScanEnabled(true);
     return LinkOffline;
@@ -244,6 +261,7 @@ void DeviceCore::RepeatIdentification()
 
 void DeviceCore::Scan1()
 {
+    qCDebug(lcDevice, "%d%d: Scan, identification asked", AddrGroup, AddrUnit);
     State = StateScan;
     const Bytes ident = IdentificationRequest();
     Bus().PushFront(ident);
@@ -259,8 +277,12 @@ void DeviceCore::IdlePass()
     if (StatusWord::Digit(word, 4) & 8) {
         StatusClearMask[3] |= 8;
         StatusWritePending = true;
+        if (State == StateOnline)
+            qCDebug(lcDevice, "%d%d: Online -> Init (the status word asks for a re-read)", AddrGroup, AddrUnit);
         State = StateInit;
     } else {
+        if (State != StateOnline)
+            qCDebug(lcDevice, "%d%d: Init -> Online", AddrGroup, AddrUnit);
         State = StateOnline;
     }
     // The new word is composed from the controller's own: without a complete one the write
