@@ -127,6 +127,8 @@ const Case cases[] = {
 
 TEST(Logging, EveryCategoryIsOffByDefault)
 {
+    if (qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
+        GTEST_SKIP() << "QT_LOGGING_RULES is set in this environment";
     for (const QLoggingCategory* c : {&lcLink(), &lcDevice(), &lcDb(), &lcApp()}) {
         EXPECT_FALSE(c->isDebugEnabled()) << c->categoryName();
         EXPECT_TRUE(c->isWarningEnabled()) << c->categoryName();
