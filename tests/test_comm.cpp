@@ -316,6 +316,59 @@ TEST(CommLog, LayoutIsByteExact)
     EXPECT_EQ(got.str(), expected);
 }
 
+namespace {
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream got;
+    got << in.rdbuf();
+    return got.str();
+}
+}  // namespace
+
+// The log never grows without end: past its limit it moves to "serial_log.1.txt" (replacing the
+// one kept before) and a new one begins with its header, at the end of an exchange; a new start
+// keeps the previous run's log there instead of wiping it.
+TEST(CommLog, PassingTheLimitMovesTheLogAsideAndBeginsANewOne)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("serial_log.txt").toStdString();
+    const std::string previous = dir.filePath("serial_log.1.txt").toStdString();
+    EXPECT_EQ(Comm::PreviousLogPath(path), previous);
+    EXPECT_EQ(Comm::PreviousLogPath("log"), "log.1");
+    EXPECT_EQ(Comm::DefaultLogLimit, 10L * 1024 * 1024);
+    {
+        std::ofstream old(previous);
+        old << "two runs ago";
+        std::ofstream last(path);
+        last << "the last run";
+    }
+    Rig rig(path);
+    rig.comm.SetClock([] {
+        std::tm t{};
+        t.tm_year = 2024 - 1900;
+        t.tm_mon = 0;
+        t.tm_mday = 2;
+        return t;
+    });
+    rig.comm.SetLogLimit(150);
+    rig.comm.OpenLog();
+    EXPECT_EQ(FileText(previous), "the last run");
+    EXPECT_EQ(FileText(path), "LogFile > 2024-01-02:");
+
+    const std::string exchange = "\r00:00:00 > 04 30 30 31 31 31 50 56 05  > 02 31 50 56 32 33 2E 34 03 2F\r";
+    rig.Settle();
+    for (int i = 0; i < 3; ++i) {  // 21 + 3 x 71 bytes: past the limit after the second
+        rig.bus.PushBack(ReadPV);
+        rig.line->answers = {Reply234};
+        rig.Pass();
+        EXPECT_EQ(rig.bus.TakeReply(ReadPV), Reply234);
+    }
+    rig.comm.CloseLog();
+    EXPECT_EQ(FileText(previous), "LogFile > 2024-01-02:" + exchange + exchange);
+    EXPECT_EQ(FileText(path), "LogFile > 2024-01-02:" + exchange);
+}
+
 TEST(CommLog, UnwritableLogChangesNothingElse)
 {
     Rig rig("/nonexistent-folder/serial_log.txt");

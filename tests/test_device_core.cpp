@@ -2,10 +2,13 @@
 // transactions with their retry budgets, status-word writes and the operator's messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "device/DeviceCore.h"
+#include "device/TickGuard.h"
 #include "support/PanelKit.h"
 #include "support/ScriptedOperator.h"
 
@@ -174,6 +177,103 @@ TEST_F(DeviceCoreTest, ForeignIdentificationAsksAndCancelGoesOffline)
     EXPECT_EQ(d.State, DeviceCore::StateScan);
     EXPECT_FALSE(d.ScanEnabled());
     EXPECT_EQ(Bus().QueueAt(0), BuildReadRequest(1, 2, "II"));
+}
+
+namespace {
+// Keeps a question open while `whileOpen` runs (the timers firing in its event loop), then
+// gives `answer`.
+class HoldingOperator : public Operator {
+public:
+    void Message(const std::string& text, const std::string&, BoxIcon) override { texts.push_back(text); }
+    Answer AskOkCancel(const std::string& text, const std::string&, BoxIcon) override
+    {
+        texts.push_back(text);
+        askedInTick.push_back(TickGuard::Busy());
+        if (whileOpen) {
+            const std::function<void()> fn = std::move(whileOpen);
+            whileOpen = nullptr;
+            fn();
+        }
+        return answer;
+    }
+    Answer AskYesNoCancel(const std::string&, const std::string&, BoxIcon) override { return Answer::Cancel; }
+
+    std::function<void()> whileOpen;
+    Answer answer = Answer::Cancel;
+    std::vector<std::string> texts;
+    std::vector<bool> askedInTick;
+};
+
+struct OperatorScope {
+    explicit OperatorScope(Operator& op) { SetOperator(&op); }
+    ~OperatorScope() { SetOperator(&ScriptedOperator::Instance()); }
+};
+}  // namespace
+
+// A controller of another type at one address, its question left open: only the asking device
+// waits (in Scan, silent); the polling ticks go on and the other devices are polled meanwhile.
+// The answer, when it comes, is taken up where the device waits.
+TEST_F(DeviceCoreTest, AnOpenIdentificationQuestionHoldsOnlyTheAskingDevice)
+{
+    std::map<std::string, std::string> foreign = values;
+    foreign["II"] = ">4101";
+    line.respond = [&](const Bytes& r) { return r[1] == '1' && r[3] == '2' ? Controller(r, foreign) : Controller(r, values); };
+    HoldingOperator op;
+    OperatorScope scope(op);
+    TestDevice other(0, 1);
+    auto asker = std::make_unique<TestDevice>(1, 2);
+    int ticksRun = 0;
+    const auto tick = [&] {
+        const bool ran = TickGuard::RunTick([&] {
+            ++ticksRun;
+            line.Serve();
+            other.PollDevice();
+            if (asker)
+                asker->PollDevice();
+        });
+        EXPECT_TRUE(ran) << "a tick was held back while the question was open";
+    };
+    const auto identificationsSent = [&] {
+        return std::count(line.sent.begin(), line.sent.end(), BuildReadRequest(1, 2, "II"));
+    };
+
+    op.whileOpen = [&] {
+        EXPECT_TRUE(asker->AwaitingAnswer());
+        line.sent.clear();
+        for (int i = 0; i < 60; ++i)  // two minutes of polling ticks
+            tick();
+        EXPECT_EQ(other.State, DeviceCore::StateOnline);
+        EXPECT_EQ(identificationsSent(), 0) << "the asking device waits silently";
+        EXPECT_GE(std::count(line.sent.begin(), line.sent.end(), BuildReadRequest(0, 1, "1PV")), 28);
+        EXPECT_EQ(asker->State, DeviceCore::StateScan);
+    };
+    op.answer = Answer::Cancel;
+    tick();
+    EXPECT_EQ(ticksRun, 61);
+    ASSERT_EQ(op.texts.size(), 1u);
+    EXPECT_EQ(op.texts[0],
+              "Identifikacija uredjaja sa adresom 1.2 nije odgovarajuca:>4101; Zelite li da pokusate ponovo ???");
+    EXPECT_EQ(op.askedInTick, std::vector<bool>{false});
+    EXPECT_FALSE(asker->AwaitingAnswer());
+    EXPECT_EQ(asker->State, DeviceCore::StateOffline);
+    EXPECT_EQ(asker->LabelText(), "OFFLINE");
+    EXPECT_TRUE(asker->ScanEnabled());
+
+    // OK asks the controller again, at the back of the queue; the next answer asks again.
+    asker->Scan1();
+    op.answer = Answer::Ok;
+    line.sent.clear();
+    tick();
+    EXPECT_EQ(op.texts.size(), 2u);
+    EXPECT_EQ(asker->State, DeviceCore::StateScan);
+    EXPECT_EQ(Bus().QueueAt(Bus().QueueSize() - 1), BuildReadRequest(1, 2, "II"));
+    EXPECT_EQ(asker->PendingReads.size(), 1u);
+
+    // A device destroyed (network update) while its question is open is not touched afterwards.
+    op.whileOpen = [&] { asker.reset(); };
+    tick();
+    EXPECT_EQ(op.texts.size(), 3u);
+    EXPECT_EQ(asker, nullptr);
 }
 
 TEST_F(DeviceCoreTest, IdentificationFailuresRepeatWithoutBudget)
@@ -360,6 +460,7 @@ TEST_F(DeviceCoreTest, ReadsWaitWhileAWriteIsPending)
     d.PollDevice();  // write completed; the reads wait for a pass that finds no write
     EXPECT_TRUE(d.PendingWrites.empty());
     EXPECT_FALSE(d.PendingReads.empty());
+    line.Serve();  // the read-back of the written value
     d.PollDevice();
     EXPECT_TRUE(d.PendingReads.empty());
 }
@@ -379,6 +480,60 @@ TEST_F(DeviceCoreTest, ReadParamBringsAWrittenValueBackAfterTheWrite)
     EXPECT_TRUE(d.PendingReads.empty());
     EXPECT_EQ(d.TextOf("1SP"), "30.0");
     EXPECT_FLOAT_EQ(d.ValueOf("1SP"), 30.0f);
+}
+
+// An acknowledged write is read back once (collected like any other read), so the panel shows
+// what the controller holds now, with any rounding it applied; a refused write is not.
+TEST_F(DeviceCoreTest, AnAcknowledgedWriteIsReadBackOnce)
+{
+    TestDevice d(0, 1);
+    BringOnline(d);
+    d.WriteParam(3, "30.04");
+    line.respond = [&](const Bytes& r) {
+        Bytes answer = Controller(r, values);
+        if (IsWrite(r))
+            values["1SP"] = "30.0";  // the controller keeps one decimal
+        return answer;
+    };
+    line.Serve();
+    d.PollDevice();
+    EXPECT_EQ(op().Texts(), std::vector<std::string>{"Parametar promenjen!!!"});
+    ASSERT_EQ(d.PendingReads.size(), 1u);
+    line.Serve();
+    EXPECT_EQ(SentMnemonics(), (std::vector<std::string>{"W1SP30.04", "1SP"}));
+    d.PollDevice();
+    EXPECT_EQ(d.TextOf("1SP"), "30.0");
+    EXPECT_TRUE(d.PendingReads.empty());
+
+    // Refused: nothing to read back.
+    line.sent.clear();
+    line.respond = [](const Bytes& r) { return IsWrite(r) ? Bytes{NAK} : Bytes{EOT}; };
+    d.WriteParam(3, "1000.0");
+    line.Serve();
+    d.PollDevice();
+    EXPECT_TRUE(d.PendingReads.empty());
+    EXPECT_EQ(SentMnemonics(), std::vector<std::string>{"W1SP1000.0"});
+}
+
+// The age of a value: a number counts as fresh for the given time after it was read.
+TEST_F(DeviceCoreTest, ValuesAgeFromTheirLastRead)
+{
+    int64_t now = 1000;
+    SetValueClock([&] { return now; });
+    TestDevice d(0, 1);
+    BringOnline(d);
+    float v = 0;
+    now += 60000;
+    EXPECT_TRUE(d.FreshValue("1PV", 60000, v));
+    EXPECT_FLOAT_EQ(v, 23.4f);
+    now += 1;
+    EXPECT_FALSE(d.FreshValue("1PV", 60000, v));
+    EXPECT_FALSE(d.FreshValue("SW", 60000, v)) << "text values have no number";
+    d.PollDevice();  // the next cyclic reads
+    line.Serve();
+    d.PollDevice();
+    EXPECT_TRUE(d.FreshValue("1PV", 0, v));
+    SetValueClock(nullptr);
 }
 
 TEST_F(DeviceCoreTest, GroupAndNetworkWritesLeaveNoEntry)

@@ -3,6 +3,7 @@
 // that drops off the bus, writes and the controller's re-read request.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QMenu>
 
 #include <cmath>
@@ -155,6 +156,28 @@ TEST_F(DevicesE2E, WritesAreAnsweredAndTheReReadRequestIsServed)
     EXPECT_EQ(StatusWord::Digit(sim->Command("get 12 SW").substr(7), 4) & 8, 0);
     EXPECT_EQ(kv->TextByMnemonic["1SP"], "30.0");
     EXPECT_EQ(Op().boxes.size(), 2u);  // the status-word write raises no box
+}
+
+// A parameter that is not read cyclically: after the controller has acknowledged the write, it
+// is read back once, so the menu and the editor show what the controller holds now.
+TEST_F(DevicesE2E, AnAcknowledgedWriteIsReadBackAndShown)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_TRUE(PassUntil([&] { return BothOnline(); }, 10));
+    const int xp = kv->IndexOf("1XP");
+    ASSERT_FALSE(kv->GetParamDesc(xp).IsCyclic());
+    ASSERT_NE(kv->TextOf("1XP"), "5.2");
+    kv->WriteParam(xp, "5.2");
+    ASSERT_TRUE(PassUntil([&] { return !Op().boxes.empty(); }, 5));
+    EXPECT_EQ(Op().boxes[0].text, "Parametar promenjen!!!");
+    ASSERT_TRUE(PassUntil([&] { return kv->PendingReads.empty() && kv->TextOf("1XP") == "5.2"; }, 5))
+        << kv->TextOf("1XP");
+    EXPECT_FLOAT_EQ(kv->Values[static_cast<size_t>(xp)], 5.2f);
+    EXPECT_EQ(sim->Command("get 12 1XP"), "12 1XP 5.2");
+    kv->RefreshParamCaptions();
+    EXPECT_TRUE(kv->ParamItem(xp)->text().contains(QStringLiteral("5.2"))) << kv->ParamItem(xp)->text().toStdString();
+    kv->OpenParamEditor(xp);
+    EXPECT_EQ(kv->VrednostEdit->text(), QStringLiteral("5.2"));
 }
 
 TEST_F(DevicesE2E, WithFaultsOnTheyKeepRecoveringAndStayCurrent)

@@ -26,6 +26,7 @@
 #include "app/PanelDock.h"
 #include "app/PanelLayout.h"
 #include "app/ProcessStrip.h"
+#include "app/StatusLine.h"
 #include "db/DataModule.h"
 #include "device/TickGuard.h"
 #include "devices/FP320.h"
@@ -63,8 +64,10 @@ protected:
     {
         for (TDeviceType* d : form->DeviceList) {
             d->State = DeviceCore::StateOnline;
-            for (const char* m : {"PV", "SP", "2PV", "1PV"})
+            for (const char* m : {"PV", "SP", "2PV", "1PV"}) {
                 d->ValueByMnemonic[m] = static_cast<float>(d->DbDeviceId * 10) + static_cast<float>(std::string(m).size()) / 4;
+                d->ReadAtByMnemonic[m] = ValueClockMs();  // just read
+            }
         }
     }
     int Rows(const QString& where) const
@@ -331,6 +334,36 @@ TEST_F(NetworkTest, TemporaryRowsEveryMinutePermanentRowsEveryPeriod)
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM ArhivaMerenja").toInt(), 11);
     EXPECT_EQ(Rows("Privremen = 0"), 22);
     EXPECT_EQ(Rows("Privremen <> 0"), 0);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// A value is written as measured only while it is fresh: read within the last minute. One that
+// has not been read again since (whatever held it up) is written as not available.
+TEST_F(NetworkTest, AValueNotReadWithinAMinuteIsWrittenAsNotAvailable)
+{
+    int64_t now = 5000000;
+    SetValueClock([&] { return now; });
+    struct Restore {
+        ~Restore() { SetValueClock(nullptr); }
+    } restore;
+    TestForm& f = Form();
+    AllOnline();
+    TDeviceType* programmer = Panel("Programator");  // values 1 and 2: "PV" and "SP"
+    struct Case {
+        int64_t age;
+        double value;
+        int status;
+    };
+    const Case cases[] = {{0, 10.5, 0}, {59999, 10.5, 0}, {60000, 10.5, 0}, {60001, kNotAvailable, 1},
+                          {3600000, kNotAvailable, 1}};
+    for (const Case& c : cases) {
+        programmer->ReadAtByMnemonic["PV"] = now - c.age;
+        f.TimerRefreshTimer();
+        const QString newest = QStringLiteral("FROM Merenja WHERE ID_Value = 1 ORDER BY ID DESC LIMIT 1");
+        EXPECT_DOUBLE_EQ(db.Scalar("SELECT Vrednost " + newest).toDouble(), c.value) << c.age;
+        EXPECT_EQ(db.Scalar("SELECT Status " + newest).toInt(), c.status) << c.age;
+        EXPECT_EQ(db.Scalar("SELECT Status FROM Merenja WHERE ID_Value = 2 ORDER BY ID DESC LIMIT 1").toInt(), 0);
+    }
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -620,6 +653,82 @@ TEST_F(NetworkTest, TheDescriptionIsEditedInPlaceAndPosted)
     EXPECT_NE(Boxes()[0].text.find("zakljucano"), std::string::npos);
     EXPECT_EQ(Boxes()[0].icon, BoxIcon::Error);
     EXPECT_EQ(s.NazivEdit->text(), "novo");
+}
+
+// What the operator sees of the whole network: the status bar, the names of the devices as
+// their panels' hints, and a mark on every group tab whose devices need attention.
+TEST_F(NetworkTest, TheStatusBarAndTheTabMarksFollowTheDisplayTick)
+{
+    settings.commPort = QStringLiteral("/dev/ttyUSB0");
+    settings.baudRate = 5;
+    TestForm& f = Form();
+    AllOnline();
+    for (TDeviceType* d : f.DeviceList)
+        d->ValueTexts[1] = ">0000";
+    f.TimerPrikazaTimer();
+    TStatusLine& bar = *f.StatusLine;
+    EXPECT_EQ(bar.PortLb->text(), "Port: /dev/ttyUSB0, 19200 bps");
+    EXPECT_EQ(bar.ModeLb->text(), "Online");
+    EXPECT_EQ(bar.DevicesLb->text(), "Na vezi: 6 / 6");
+    EXPECT_EQ(bar.LastRowLb->text(), "Poslednji upis: -");
+    EXPECT_EQ(Panel("Klimakomora")->toolTip(), "Klima komora");
+    EXPECT_FALSE(f.PageControlMreza->Attention(0));
+    EXPECT_FALSE(f.PageControlMreza->Attention(1));
+
+    f.Clock = [] { return QDateTime(QDate(2030, 5, 6), QTime(7, 8, 9)); };
+    f.TimerRefreshTimer();
+    // Group 2: one device not Online, one that lost communication; group 1: an alarm.
+    Panel("Regulatorvlage")->State = DeviceCore::StateInit;
+    Panel("Meracvlage")->ErrorCount = 3;
+    Panel("Programator")->ValueTexts[1] = ">0100";  // FP320: difference alarm
+    f.TimerPrikazaTimer();
+    EXPECT_EQ(bar.DevicesLb->text(), "Na vezi: 5 / 6");
+    EXPECT_EQ(bar.LastRowLb->text(), "Poslednji upis: 06/05/2030 07:08:09");
+    EXPECT_TRUE(f.PageControlMreza->Attention(1));
+    EXPECT_TRUE(f.PageControlMreza->Attention(0)) << "an alarm marks the tab";
+    EXPECT_EQ(f.PageControlMreza->Caption(1), "Komora 2");  // the caption itself is kept
+
+    Panel("Regulatorvlage")->State = DeviceCore::StateOnline;
+    Panel("Meracvlage")->ErrorCount = 0;
+    f.TimerPrikazaTimer();
+    EXPECT_FALSE(f.PageControlMreza->Attention(1));
+}
+
+// A docked panel whose editor opens grows its page, so the editor can be reached.
+TEST_F(NetworkTest, APageMakesRoomWhenADockedPanelsEditorOpens)
+{
+    settings.online = true;
+    TestForm& f = Form(false);
+    f.show();  // the first show builds the network
+    f.PageControl->setCurrentWidget(f.TabSheetMreza);  // the operator looks at the panels
+    TDeviceType* panel = Panel("Klimakomora");
+    QWidget* page = panel->parentWidget();
+    AllOnline();
+    const int before = page->height();
+    EXPECT_EQ(before, panel->geometry().bottom() + 1);
+    panel->OpenParamEditor(panel->IndexOf("1XP"));
+    ASSERT_TRUE(panel->EditorShown());
+    EXPECT_EQ(page->height(), before + TLumoDevice::EditPanelHeight);
+    panel->CancelBtnClick();
+    EXPECT_EQ(page->height(), before);
+}
+
+// "Izlaz" while the programmer runs a program asks first; anything but Yes keeps the program.
+TEST_F(NetworkTest, IzlazAsksWhileAProgramRuns)
+{
+    settings.online = true;
+    TestForm& f = Form(false);
+    f.show();
+    ASSERT_NE(f.Programmer, nullptr);
+    f.Programmer->State = DeviceCore::StateOnline;
+    f.Programmer->ProgramRunning = TFP320::Run;
+    f.Izlaz1Click();  // the scripted operator answers Cancel
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].kind, "yesnocancel");
+    EXPECT_TRUE(f.isVisible());
+    ScriptedOperator::Instance().Script(Answer::Yes);
+    f.Izlaz1Click();
+    EXPECT_FALSE(f.isVisible());
 }
 
 TEST_F(NetworkTest, PanelsFloatOffTheirPageAndDockBack)

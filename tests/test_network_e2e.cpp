@@ -15,6 +15,7 @@
 #include <cmath>
 #include <memory>
 #include <thread>
+#include <tuple>
 
 #include "app/Kanal.h"
 #include "app/PointSeries.h"
@@ -22,6 +23,7 @@
 #include "app/GroupPages.h"
 #include "db/DataModule.h"
 #include "db/DbInit.h"
+#include "device/TickGuard.h"
 #include "devices/FP320.h"
 #include "link/Bus.h"
 #include "link/Comm.h"
@@ -89,6 +91,11 @@ protected:
     void Poll()
     {
         form->TimerObradeTimer();
+        Settle();
+    }
+    // Waits for the bus as Poll does, then redraws the panels.
+    void Settle()
+    {
         const auto deadline = std::chrono::steady_clock::now() + 2s;
         unsigned long passesWhenEmpty = 0;
         bool wasEmpty = false;
@@ -297,4 +304,166 @@ TEST_F(NetworkEndToEnd, TheWholeProgramRunsAgainstTheSimulatedBus)
     DisplayTicks(1);
     EXPECT_TRUE(f.ProcessStrip->isEnabled());
     EXPECT_EQ(Orders("Zavrsen = 0 AND RedniBroj = 103"), 1);
+}
+
+namespace {
+
+// Keeps a box or question open while `whileOpen` runs (the timers firing in its event loop).
+class OpenBoxOperator : public Operator {
+public:
+    void Message(const std::string& text, const std::string&, BoxIcon) override
+    {
+        texts.push_back(text);
+        Hold();
+    }
+    Answer AskOkCancel(const std::string& text, const std::string&, BoxIcon) override
+    {
+        texts.push_back(text);
+        Hold();
+        return Answer::Cancel;
+    }
+    Answer AskYesNoCancel(const std::string&, const std::string&, BoxIcon) override { return Answer::Cancel; }
+
+    std::function<void()> whileOpen;
+    std::vector<std::string> texts;
+
+private:
+    void Hold()
+    {
+        if (!whileOpen)
+            return;
+        const std::function<void()> fn = std::move(whileOpen);
+        whileOpen = nullptr;
+        fn();
+    }
+};
+
+}  // namespace
+
+// A box left open for two minutes while the timers fire in its event loop (hand-run ticks, each
+// through the tick guard as the program's timers run): polling goes on, every row written
+// meanwhile holds the current value, and a value that stops coming is never written as good.
+TEST_F(NetworkEndToEnd, ABoxLeftOpenStopsNeitherPollingNorTheRecord)
+{
+    int64_t now = 0;
+    SetValueClock([&] { return now; });
+    OpenBoxOperator op;
+    SetOperator(&op);
+    struct Restore {
+        ~Restore()
+        {
+            SetOperator(&ScriptedOperator::Instance());
+            SetValueClock(nullptr);
+        }
+    } restore;
+    TestForm& f = *form;
+    ASSERT_TRUE(PollUntil([&] { return AllReporting(); })) << "not every device reports";
+    TDeviceType* klima = Panel("Klimakomora");
+    TDeviceType* vlaga = Panel("Regulatorvlage");
+    ASSERT_NE(klima, nullptr);
+    ASSERT_NE(vlaga, nullptr);
+
+    // Two seconds of the program: a polling tick, two display ticks, the minute's rows on every
+    // thirtieth. Each tick must run: none may be held back by the open box.
+    int seconds = 0;
+    std::vector<int> rowsChecked;
+    std::function<void()> checkRows;
+    const auto twoSeconds = [&] {
+        now += 2000;
+        seconds += 2;
+        EXPECT_TRUE(TickGuard::RunTick([&] { f.TimerObradeTimer(); })) << seconds;
+        Settle();
+        EXPECT_TRUE(TickGuard::RunTick([&] { f.TimerPrikazaTimer(); })) << seconds;
+        EXPECT_TRUE(TickGuard::RunTick([&] { f.TimerPrikazaTimer(); })) << seconds;
+        if (seconds % 60 == 0) {
+            EXPECT_TRUE(TickGuard::RunTick([&] { f.TimerRefreshTimer(); })) << seconds;
+            rowsChecked.push_back(seconds);
+            if (checkRows)
+                checkRows();
+        }
+    };
+    // Values 4 and 5 are the KV710's "1PV" and "2PV", 7 and 8 the KV720's.
+    const auto rowHoldsCurrentValue = [&](int idValue, TDeviceType* d, const char* mnemonic) {
+        const auto [value, status] = Newest(idValue);
+        EXPECT_EQ(status, 0) << idValue << " at " << seconds << " s";
+        EXPECT_EQ(value, static_cast<double>(d->ValueByMnemonic.at(mnemonic))) << idValue << " at " << seconds << " s";
+        EXPECT_GE(d->ReadAtByMnemonic.at(mnemonic), now - 4000) << "the panel's value is not current";
+    };
+
+    op.whileOpen = [&] {
+        checkRows = [&] {
+            for (const auto& [id, d, m] : {std::tuple{4, klima, "1PV"}, {5, klima, "2PV"}, {7, vlaga, "1PV"},
+                                           {8, vlaga, "2PV"}})
+                rowHoldsCurrentValue(id, d, m);
+        };
+        for (int i = 0; i < 30; ++i)
+            twoSeconds();
+        // The KV710 goes silent: whatever state it is in, its last values are not written as good.
+        Command("off 12");
+        checkRows = [&] {
+            EXPECT_EQ(Newest(4), std::make_pair(kNotAvailable, 1)) << "a stale value was written as good";
+            EXPECT_EQ(Newest(5), std::make_pair(kNotAvailable, 1));
+            rowHoldsCurrentValue(7, vlaga, "1PV");
+            rowHoldsCurrentValue(8, vlaga, "2PV");
+        };
+        for (int i = 0; i < 30; ++i)
+            twoSeconds();
+        checkRows = nullptr;
+    };
+    const int sp = klima->IndexOf("1SP");
+    klima->WriteParam(sp, "31.0");
+    while (op.texts.empty() && seconds < 20)
+        twoSeconds();  // the acknowledgement opens the box, which stays open for two minutes
+    EXPECT_EQ(op.texts, std::vector<std::string>{"Parametar promenjen!!!"});
+    EXPECT_EQ(rowsChecked.size(), 2u);
+}
+
+// A controller of another type at one address, its identification question left unanswered
+// for two minutes (an unattended station): the other devices go on being polled and their
+// rows are written; only the asking device waits, and Cancel then takes it off line.
+TEST_F(NetworkEndToEnd, AnUnansweredIdentificationQuestionHoldsOnlyItsDevice)
+{
+    OpenBoxOperator op;
+    SetOperator(&op);
+    struct Restore {
+        ~Restore() { SetOperator(&ScriptedOperator::Instance()); }
+    } restore;
+    TestForm& f = *form;
+    // The "Indikator" at 1.3 is configured as a KV710; an LX410i answers there.
+    db.Exec("UPDATE Mreza SET ID_Tip = 1 WHERE Naziv = 'Indikator'");
+    f.DestroyNetwork();
+    f.BuildNetwork();
+    TDeviceType* indikator = Panel("Indikator");
+    ASSERT_NE(indikator, nullptr);
+
+    int rowsBefore = 0;
+    op.whileOpen = [&] {
+        EXPECT_TRUE(indikator->AwaitingAnswer());
+        rowsBefore = Count("SELECT COUNT(*) FROM Merenja");
+        for (int i = 0; i < 60; ++i) {
+            EXPECT_TRUE(TickGuard::RunTick([&] { f.TimerObradeTimer(); }));
+            Settle();
+            if (i % 30 == 29) {
+                EXPECT_TRUE(TickGuard::RunTick([&] { f.TimerRefreshTimer(); }));
+            }
+        }
+        for (TDeviceType* d : f.DeviceList)
+            if (d != indikator) {
+                EXPECT_EQ(d->State, DeviceCore::StateOnline) << d->objectName().toStdString();
+            }
+        EXPECT_EQ(indikator->State, DeviceCore::StateScan);
+        EXPECT_TRUE(indikator->PendingReads.empty()) << "the asking device waits silently";
+    };
+    for (int i = 0; i < 30 && op.texts.empty(); ++i) {
+        EXPECT_TRUE(TickGuard::RunTick([&] { f.TimerObradeTimer(); }));
+        Settle();
+    }
+    ASSERT_EQ(op.texts.size(), 1u);
+    EXPECT_EQ(op.texts[0].rfind("Identifikacija uredjaja sa adresom 1.3 nije odgovarajuca:>", 0), 0u) << op.texts[0];
+    // Two minutes gave two passes of rows for all eleven values, the Indikator's as not available.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Merenja") - rowsBefore, 22);
+    EXPECT_EQ(Newest(6), std::make_pair(kNotAvailable, 1));
+    EXPECT_EQ(Newest(4).second, 0);
+    EXPECT_EQ(indikator->State, DeviceCore::StateOffline);
+    EXPECT_EQ(indikator->LabelText(), "OFFLINE");
 }

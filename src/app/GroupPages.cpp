@@ -1,6 +1,9 @@
 #include "app/GroupPages.h"
 
 #include <QButtonGroup>
+#include <QChildEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -29,6 +32,7 @@ QWidget* TGroupPages::AddPage(const QString& name, const QString& caption)
     auto* page = new QWidget;
     page->setObjectName(name);
     page->setMinimumSize(1, 1);
+    page->installEventFilter(this);
     scroll->setWidget(page);
     scroll->setWidgetResizable(false);
     stack_->addWidget(scroll);
@@ -80,6 +84,102 @@ void TGroupPages::FitPage(QWidget* page)
 {
     const QRect used = page->childrenRect();
     page->resize(std::max(1, used.right() + 1), std::max(1, used.bottom() + 1));
+}
+
+bool TGroupPages::IsPage(const QObject* o) const
+{
+    for (const Entry& entry : pages_)
+        if (entry.page == o)
+            return true;
+    return false;
+}
+
+bool TGroupPages::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+    case QEvent::ChildRemoved:
+        if (IsPage(watched)) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType()) {
+                if (event->type() == QEvent::ChildAdded)
+                    child->installEventFilter(this);
+                else
+                    child->removeEventFilter(this);
+            }
+            FitPage(static_cast<QWidget*>(watched));
+        }
+        break;
+    case QEvent::Resize:
+        if (watched->isWidgetType() && IsPage(watched->parent())) {
+            const auto* e = static_cast<QResizeEvent*>(event);
+            PanelChanged(static_cast<QWidget*>(watched), e->size().height() > e->oldSize().height() &&
+                                                             e->oldSize().isValid());
+        }
+        break;
+    case QEvent::Move:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (watched->isWidgetType() && IsPage(watched->parent()))
+            PanelChanged(static_cast<QWidget*>(watched), false);
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TGroupPages::PanelChanged(QWidget* panel, bool grew)
+{
+    QWidget* page = panel->parentWidget();
+    FitPage(page);
+    if (!grew || !panel->isVisible())
+        return;
+    // The scroll area's viewport holds the page; its parent is the area.
+    for (QObject* up = page->parent(); up; up = up->parent())
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+            // The bottom of the panel first (where an editor opens), then its top.
+            scroll->ensureVisible(panel->x() + panel->width() / 2, panel->y() + panel->height() - 1, 0, 0);
+            scroll->ensureVisible(panel->x() + panel->width() / 2, panel->y(), 0, 0);
+            break;
+        }
+}
+
+void TGroupPages::SetAttention(QWidget* page, bool attention, const QString& why)
+{
+    for (const Entry& entry : pages_) {
+        if (entry.page != page)
+            continue;
+        QToolButton* b = entry.button;
+        if (b->property("attention").toBool() == attention && b->toolTip() == why)
+            return;
+        b->setProperty("attention", attention);
+        b->setToolTip(why);
+        if (attention) {
+            QPixmap mark(10, 10);
+            mark.fill(Qt::transparent);
+            QPainter painter(&mark);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setBrush(QColor(220, 0, 0));
+            painter.setPen(Qt::NoPen);
+            painter.drawEllipse(0, 0, 10, 10);
+            painter.end();
+            b->setIcon(QIcon(mark));
+            b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            b->setStyleSheet(QStringLiteral("QToolButton { color: #c00000; font-weight: bold; }"));
+        } else {
+            b->setIcon(QIcon());
+            b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            b->setStyleSheet(QString());
+        }
+        LayoutButtons();
+        return;
+    }
+}
+
+bool TGroupPages::Attention(int i) const
+{
+    return pages_[static_cast<size_t>(i)].button->property("attention").toBool();
 }
 
 void TGroupPages::resizeEvent(QResizeEvent* e)

@@ -25,14 +25,22 @@ public:
     QString Caption(int i) const;
     void SetCurrent(int i);
     int Current() const;
-    // Grows a page so that every panel placed on it can be scrolled to.
+    // Grows a page so that every panel placed on it can be scrolled to. Pages refit themselves
+    // whenever a panel on them is added, removed, moved or resized (an editor opening).
     static void FitPage(QWidget* page);
+    // Marks a page's tab (tool tip and colour) as needing attention, or clears the mark.
+    void SetAttention(QWidget* page, bool attention, const QString& why = QString());
+    bool Attention(int i) const;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void LayoutButtons();
+    bool IsPage(const QObject* o) const;
+    // Refits a page after one of its panels changed, scrolling a panel that grew into view.
+    void PanelChanged(QWidget* panel, bool grew);
 
     struct Entry {
         QWidget* page;

@@ -18,6 +18,9 @@ namespace {
 
 // The value written for a recorded parameter whose value is not available, with status 1.
 constexpr float kNotAvailable = -199.9f;
+// A recorded value counts as measured only if it was read within the last minute: a value
+// that has not come from the controller for longer is not available, whatever the reason.
+constexpr int64_t kFreshForMs = 60000;
 
 }  // namespace
 
@@ -38,17 +41,16 @@ void TForm1::WriteDeviceValues(TDeviceType& device)
     values.Open();
     for (values.First(); !values.Eof(); values.Next()) {
         const int idValue = values.AsInt(QStringLiteral("ID_Value"));
-        // A value the device has not reported (not read yet, or never) is not available: it is
-        // written as for a silent device, never as a measured 0.
+        // A value the device has not reported lately (not read yet, never, or not for a
+        // minute) is not available: it is written as for a silent device, never as measured.
         float value = kNotAvailable;
         int status = 1;
         if (device.State == DeviceCore::StateOnline) {
             const std::string mnemonic = values.AsString(QStringLiteral("Mnemonik")).trimmed().toStdString();
-            const auto found = device.ValueByMnemonic.find(mnemonic);
-            if (found != device.ValueByMnemonic.end()) {
-                value = found->second;
+            if (device.FreshValue(mnemonic, kFreshForMs, value))
                 status = 0;
-            }
+            else
+                value = kNotAvailable;
         }
         insert.SetParam(QStringLiteral("id_value"), idValue);
         insert.SetParam(QStringLiteral("value"), static_cast<double>(value));
@@ -90,6 +92,7 @@ TForm1::PassOutcome TForm1::WritePass(bool permanent)
         }
         WriteAllDevices(outcome.deviceErrors);
         pass.Commit();
+        LastRowWritten = Clock();
     } catch (const std::exception&) {
         outcome.failed = true;
     }

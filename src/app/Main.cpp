@@ -50,6 +50,7 @@ TForm1::TForm1(TDModule& dm, Settings& settings, QWidget* parent)
     BuildConfigTab();
     BuildTimers();
     BuildLanguageMenu();
+    BuildStatusLine();
     ApplyTexts();
 }
 
@@ -272,7 +273,11 @@ void TForm1::OpcijePrograma1Click() { RunOptionsCommand(this, settings_); }
 // Work orders are the programmer's runs: reports by work order are offered only with one.
 void TForm1::ReportItemClick() { ReportFlow(this, dm_, Programmer != nullptr); }
 
-void TForm1::Izlaz1Click() { close(); }
+void TForm1::Izlaz1Click()
+{
+    if (MayExit())
+        close();
+}
 
 void TForm1::Contents1Click() { OpenHelpTopic(0); }
 
@@ -299,6 +304,7 @@ void TForm1::TimerPrikazaTimer()
     for (TDeviceType* device : DeviceList)
         device->ShowValues();
     ProcessDetection();
+    ShowNetworkStatus();
 }
 
 }  // namespace tarvo

@@ -30,6 +30,7 @@ class TGroupPages;
 class TKanal;
 class TLiveChart;
 class TProcessStrip;
+class TStatusLine;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -118,6 +119,14 @@ public:
     bool WriteTemporary = false;
     void WriteDeviceValues(TDeviceType& device);
 
+    // The status bar and the group tabs' marks, refreshed on every display tick.
+    TStatusLine* StatusLine = nullptr;
+    QDateTime LastRowWritten;  // when the last measurement rows were committed
+    std::map<const TDeviceType*, QWidget*> PanelPages;  // each panel's group page
+    void ShowNetworkStatus();
+    // False when the operator chose to stay (asked while a program runs on the programmer).
+    bool MayExit();
+
     // Work orders and the process strip.
     TProcessStrip* ProcessStrip = nullptr;
     bool ProcessRecording = false;
@@ -178,6 +187,7 @@ private:
     // Language: the start-up choice and the menu (once per run); the help folder.
     void SelectLanguage();
     void BuildLanguageMenu();
+    void BuildStatusLine();
     void ApplyLanguage();
     // The "Konfiguracija" tab and its texts.
     void BuildConfigTab();

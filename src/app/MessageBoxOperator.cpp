@@ -91,6 +91,18 @@ void MessageBoxOperator::Message(const std::string& text, const std::string& cap
     Show(text, caption, icon, QMessageBox::Ok, QMessageBox::Ok);
 }
 
+void PostToEventLoop(std::function<void()> fn)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        fn();
+        return;
+    }
+    QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
+}
+
+void MessageBoxOperator::Later(std::function<void()> fn) { PostToEventLoop(std::move(fn)); }
+
 Answer MessageBoxOperator::AskOkCancel(const std::string& text, const std::string& caption,
                                        BoxIcon icon)
 {

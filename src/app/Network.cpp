@@ -241,6 +241,8 @@ void TForm1::AddDevicePanel()
     QWidget* page = tab->second;
     panel->setParent(page);
     panel->DbDeviceId = id;
+    // Two devices of one type are told apart by their names.
+    panel->setToolTip(naziv);
 
     const int n = page->property(kPlacementCount).toInt();
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
@@ -255,6 +257,7 @@ void TForm1::AddDevicePanel()
 
     TDeviceType* built = panel.release();
     DeviceList.push_back(built);
+    PanelPages[built] = page;
     // A later programmer row replaces an earlier one.
     if (tip == kProgrammerType)
         if (auto* fp = dynamic_cast<TFP320*>(built))
@@ -309,6 +312,7 @@ void TForm1::DestroyPanels()
     Programmer = nullptr;
     const std::vector<TDeviceType*> panels = std::move(DeviceList);
     DeviceList.clear();
+    PanelPages.clear();
     for (TDeviceType* panel : panels)
         delete panel;
 }

@@ -1,6 +1,7 @@
 #include "device/DeviceCore.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -27,7 +28,19 @@ Bytes RequestOf(const Bytes& entry) { return Bytes(entry.begin(), entry.end() - 
 
 int TagOf(const Bytes& entry) { return entry.back(); }
 
+MsClock valueClock;
+
 }  // namespace
+
+void SetValueClock(MsClock clock) { valueClock = std::move(clock); }
+
+int64_t ValueClockMs()
+{
+    if (valueClock)
+        return valueClock();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 std::string FormatWriteValue(double value)
 {
@@ -86,6 +99,18 @@ const std::string& DeviceCore::TextOf(const std::string& mnemonic) const
     return i < 0 ? kEmpty : ValueTexts[static_cast<size_t>(i)];
 }
 
+bool DeviceCore::FreshValue(const std::string& mnemonic, int64_t maxAgeMs, float& value) const
+{
+    const auto found = ValueByMnemonic.find(mnemonic);
+    const auto readAt = ReadAtByMnemonic.find(mnemonic);
+    if (found == ValueByMnemonic.end() || readAt == ReadAtByMnemonic.end())
+        return false;
+    if (ValueClockMs() - readAt->second > maxAgeMs)
+        return false;
+    value = found->second;
+    return true;
+}
+
 float DeviceCore::ValueOf(const std::string& mnemonic) const
 {
     const int i = IndexOf(mnemonic);
@@ -141,6 +166,10 @@ void DeviceCore::CompleteWrites()
         if (answer[0] == ACK || answer[0] == NAK) {
             ErrorCount = 0;
             SetCommLed(true);
+            // Read back what the controller now holds (with any rounding it applied): values
+            // that are not read cyclically would otherwise show the old one until the next Init.
+            if (answer[0] == ACK && tag != 1 && tag < ParamCount())
+                ReadParam(tag);
             if (tag != 1)
                 Op().Message(answer[0] == ACK ? "Parametar promenjen!!!" : "Vrednost parametra nije u redu", caption);
         } else {
@@ -223,6 +252,7 @@ void DeviceCore::Store(int index, const std::string& text, double number)
         const float v = static_cast<float>(number);
         Values[static_cast<size_t>(index)] = v;
         ValueByMnemonic[desc.Mnemonic] = v;
+        ReadAtByMnemonic[desc.Mnemonic] = ValueClockMs();
     }
     OnValueStored(index);
 }
@@ -239,17 +269,38 @@ uint8_t DeviceCore::IdentificationOutcome()
     const std::string text = "Identifikacija uredjaja sa adresom " + std::to_string(AddrGroup) + "." +
                              std::to_string(AddrUnit) + " nije odgovarajuca:" + ValueTexts[0] +
                              "; Zelite li da pokusate ponovo ???";
-    if (Op().AskOkCancel(text, "", BoxIcon::Warning) == Answer::Ok) {
+    // Only this device waits for the answer (in Scan, with nothing outstanding); the bus and
+    // the other devices go on meanwhile. One question at a time.
+    if (awaitingAnswer_)
+        return LinkOk;
+    qCDebug(lcDevice, "%d%d: identification \"%s\" is not this type's, the operator is asked", AddrGroup, AddrUnit,
+            ValueTexts[0].c_str());
+    awaitingAnswer_ = true;
+    const std::weak_ptr<char> alive = alive_;
+    AskOkCancelLater(text, "", BoxIcon::Warning, [this, alive](Answer answer) {
+        if (!alive.expired())
+            IdentificationAnswered(answer);
+    });
+    // Answered at once (outside a tick), Cancel has already taken the device off line.
+    return State == StateOffline ? LinkOffline : LinkOk;
+}
+
+void DeviceCore::IdentificationAnswered(Answer answer)
+{
+    awaitingAnswer_ = false;
+    if (State != StateScan)
+        return;
+    if (answer == Answer::Ok) {
         qCDebug(lcDevice, "%d%d: identification \"%s\" is not this type's, asked again", AddrGroup, AddrUnit,
                 ValueTexts[0].c_str());
         RepeatIdentification();
-        return LinkOk;
+        return;
     }
     qCDebug(lcDevice, "%d%d: identification \"%s\" is not this type's, Scan -> Offline", AddrGroup, AddrUnit,
             ValueTexts[0].c_str());
     State = StateOffline;
     SetScanEnabled(true);
-    return LinkOffline;
+    ShowStatus(LinkOffline);
 }
 
 void DeviceCore::RepeatIdentification()

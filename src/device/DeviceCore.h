@@ -6,14 +6,23 @@
 #include <QString>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "device/Operator.h"
 #include "device/ParamDesc.h"
 #include "link/Bus.h"
 
 namespace tarvo {
+
+// Milliseconds on a steady clock, for the age of stored values (replaceable in tests; null
+// restores the real clock).
+using MsClock = std::function<int64_t()>;
+void SetValueClock(MsClock clock);
+int64_t ValueClockMs();
 
 class DeviceCore {
 public:
@@ -67,6 +76,10 @@ public:
     const std::string& TextOf(const std::string& mnemonic) const;
     float ValueOf(const std::string& mnemonic) const;
     const std::string& StatusText() const { return ValueTexts[1]; }
+    // The number stored under `mnemonic` when it was read within the last `maxAgeMs`.
+    bool FreshValue(const std::string& mnemonic, int64_t maxAgeMs, float& value) const;
+    // True while the operator has not yet answered this device's identification question.
+    bool AwaitingAnswer() const { return awaitingAnswer_; }
     // The status code the label shows now (128: hidden).
     uint8_t ShownStatus() const { return shownStatus_; }
     const std::string& LabelText() const { return labelText_; }
@@ -96,6 +109,8 @@ public:
     std::map<std::string, std::string> TextByMnemonic;
     std::map<std::string, float> ValueByMnemonic;
     int32_t DbDeviceId = 0;
+    // When each number of ValueByMnemonic was last read (ValueClockMs).
+    std::map<std::string, int64_t> ReadAtByMnemonic;
 
 protected:
     // Hooks for the panel: the status label, the communication lamp, the Scan item.
@@ -112,6 +127,7 @@ private:
     void CompleteReads();
     void IdlePass();
     uint8_t IdentificationOutcome();
+    void IdentificationAnswered(Answer answer);
     void RepeatIdentification();
     bool DropWhenNoReply(std::deque<Bytes>& queue);
     void Store(int index, const std::string& text, double number);
@@ -129,6 +145,9 @@ private:
     bool labelVisible_ = true;
     bool scanEnabled_ = false;
     bool commLed_ = false;
+    bool awaitingAnswer_ = false;
+    // Expires with the device: an answer that comes after it is gone finds nobody to tell.
+    std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
 // "###0.0": the text of a number written to a controller (always one decimal, '.' separator).

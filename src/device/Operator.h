@@ -3,6 +3,7 @@
 // answers, so no test ever opens a real modal window.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace tarvo {
@@ -22,6 +23,10 @@ public:
     // Yes/No/Cancel question: Answer::Yes, Answer::No or Answer::Cancel.
     virtual Answer AskYesNoCancel(const std::string& text, const std::string& caption = {},
                                   BoxIcon icon = BoxIcon::Warning) = 0;
+    // Runs `fn`, which opens boxes, where no timer is in the middle of its tick. The default
+    // runs it at once; the program posts it to its event loop, because a timer whose handler
+    // has not returned does not fire again, even in the nested event loop of a box.
+    virtual void Later(std::function<void()> fn) { fn(); }
 };
 
 // The process-wide operator interface (never null: a silent one that answers Cancel is
@@ -30,5 +35,12 @@ public:
 // the box is open; questions are asked at once.
 Operator& Op();
 void SetOperator(Operator* op);
+
+// An OK/Cancel question whose answer is taken where it comes, not where it is asked: `then`
+// runs with the answer. Asked inside a timer tick, the question opens once the tick has
+// finished, in turn with the waiting messages, so that the timers (and with them the bus and
+// the measurement rows) go on while nobody answers; otherwise it is asked at once.
+void AskOkCancelLater(const std::string& text, const std::string& caption, BoxIcon icon,
+                      std::function<void(Answer)> then);
 
 }  // namespace tarvo

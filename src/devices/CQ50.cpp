@@ -147,4 +147,14 @@ EditRange TCQ50::EditRangeOf(int index) const
     return r;
 }
 
+bool TCQ50::AlarmActive() const
+{
+    if (!Decodable())
+        return false;
+    for (int channel = 0; channel < Channels; ++channel)
+        if (alarmIndex_[static_cast<size_t>(channel)] >= 0 && (AlarmBits(channel) & 7) != 0)
+            return true;
+    return false;
+}
+
 }  // namespace tarvo

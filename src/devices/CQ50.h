@@ -16,6 +16,7 @@ class TOutDioda;
 class TCQ50 : public TDeviceType {
     Q_OBJECT
 public:
+    bool AlarmActive() const override;
     static constexpr int Channels = 8;
 
     // The alarm label alternation is one for the whole program: every CQ50 panel reads and

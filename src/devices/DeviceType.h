@@ -55,6 +55,8 @@ public:
     bool IsMyIdentity() const override;
     void UpdateMenus() override;
     void ShowValues() override;
+    // Whether the controller reports an alarm now (its status word read, the panel Online).
+    virtual bool AlarmActive() const { return false; }
 
     // Parameter menu: captions with the current values, and the editor of one parameter.
     void RefreshParamCaptions();

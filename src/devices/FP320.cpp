@@ -219,4 +219,7 @@ EditRange TFP320::EditRangeOf(int index) const
     return r;
 }
 
+// The difference, low and high alarms (the hold, pause and sensor states are shown on the plate).
+bool TFP320::AlarmActive() const { return Decodable() && (alarms_.Bits() & 0x07) != 0; }
+
 }  // namespace tarvo

@@ -28,6 +28,7 @@ ProgramStatus DecodeProgramStatus(const std::string& text);
 class TFP320 : public TDeviceType {
     Q_OBJECT
 public:
+    bool AlarmActive() const override;
     // Programmer states as "PC" reports them.
     enum : int { Idle = 0, Run = 1, Hold = 2, HoldBack = 3, Pause = 4 };
     // What display 1 shows: the set point, input 1 or input 2.

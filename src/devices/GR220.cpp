@@ -111,4 +111,6 @@ EditRange TGR220::EditRangeOf(int index) const
     return r;
 }
 
+bool TGR220::AlarmActive() const { return Decodable() && (AlarmBits() & (HoldBack1 | HoldBack2)) != 0; }
+
 }  // namespace tarvo

@@ -16,6 +16,7 @@ class TOutDioda;
 class TGR220 : public TDeviceType {
     Q_OBJECT
 public:
+    bool AlarmActive() const override;
     // Alarm bits of the lower display, as labels take turns with input 2.
     enum : unsigned { HoldBack1 = 1u << 0, HoldBack2 = 1u << 1, CycleEnded = 1u << 2 };
 

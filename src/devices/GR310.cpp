@@ -164,4 +164,6 @@ EditRange TGRRegulator::EditRangeOf(int index) const
     return r;
 }
 
+bool TGRRegulator::AlarmActive() const { return Decodable() && AlarmBits() != 0; }
+
 }  // namespace tarvo

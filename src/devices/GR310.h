@@ -33,6 +33,7 @@ struct RegulatorTraits {
 class TGRRegulator : public TDeviceType {
     Q_OBJECT
 public:
+    bool AlarmActive() const override;
     void ShowValues() override;
     void UpdateMenus() override;
 

@@ -53,4 +53,6 @@ std::string TLX410i::DisplayText(int alarms)
 
 void TLX410i::ResetAlarmaClick() { SetStatusBits(4, 2); }
 
+bool TLX410i::AlarmActive() const { return Decodable() && (Digit(2) & (kSensorBreak | kHighAlarm | kLowAlarm)) != 0; }
+
 }  // namespace tarvo

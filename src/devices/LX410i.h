@@ -12,6 +12,7 @@ class TOutDioda;
 class TLX410i : public TDeviceType {
     Q_OBJECT
 public:
+    bool AlarmActive() const override;
     TLX410i(QWidget* owner, uint8_t group, uint8_t unit);
 
     void ShowValues() override;

@@ -221,17 +221,28 @@ void Comm::Listen()
     }
 }
 
+std::string Comm::PreviousLogPath(const std::string& logPath)
+{
+    const size_t slash = logPath.find_last_of('/');
+    const size_t dot = logPath.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return logPath + ".1";
+    return logPath.substr(0, dot) + ".1" + logPath.substr(dot);
+}
+
 void Comm::OpenLog()
 {
     CloseLog();
     if (logPath_.empty())
         return;
+    // The traffic that led to a restart or a network update is still there to be read.
+    std::rename(logPath_.c_str(), PreviousLogPath(logPath_).c_str());
     log_ = std::fopen(logPath_.c_str(), "w+");
     if (!log_)
         return;
     const std::tm t = clock_();
     std::fprintf(log_, "LogFile > %d-%.2d-%.2d:", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
-    LogFlush();
+    std::fflush(log_);
 }
 
 void Comm::CloseLog()
@@ -265,8 +276,18 @@ void Comm::LogText(const char* text)
 // nothing is lost if the program dies.
 void Comm::LogFlush()
 {
-    if (log_)
-        std::fflush(log_);
+    if (!log_)
+        return;
+    std::fflush(log_);
+    RotateLogIfFull();
+}
+
+// An unattended station must not fill its disk with traffic (the database could then no longer
+// write measurements): past the limit the log moves aside and a new one begins, at a line end.
+void Comm::RotateLogIfFull()
+{
+    if (log_ && std::ftell(log_) > logLimit_)
+        OpenLog();
 }
 
 namespace {

@@ -32,6 +32,11 @@ public:
     Comm& operator=(const Comm&) = delete;
 
     void SetClock(LocalClock clock) { clock_ = std::move(clock); }
+    // Size in bytes past which the log is moved aside and begun afresh.
+    static constexpr long DefaultLogLimit = 10L * 1024 * 1024;
+    void SetLogLimit(long bytes) { logLimit_ = bytes; }
+    // The name the previous log is kept under: "serial_log.txt" gives "serial_log.1.txt".
+    static std::string PreviousLogPath(const std::string& logPath);
 
     // Creates the thread running.
     void Start();
@@ -43,7 +48,8 @@ public:
     // One pass of the thread body: one exchange or one listening pass. False, doing nothing,
     // when no line is installed (the thread then suspends itself). Tests call it directly.
     bool RunPass();
-    // Opens the log and writes its first line (the thread does this when it starts).
+    // Opens a new log and writes its first line (the thread does this when it starts); a log
+    // already there is kept as the previous log, replacing the one kept before.
     void OpenLog();
     void CloseLog();
 
@@ -67,12 +73,15 @@ private:
     void LogByte(uint8_t b, char after = ' ');
     void LogText(const char* text);
     void LogFlush();
+    // Starts a new log, keeping this one as the previous log, once it has passed the limit.
+    void RotateLogIfFull();
 
     SharedBus& bus_;
     PortSlot& port_;
     std::string logPath_;
     FILE* log_ = nullptr;
     LocalClock clock_;
+    long logLimit_ = DefaultLogLimit;
 
     // Private to the thread (atomic only so that diagnostics may read them while it runs).
     std::atomic<int> lineBusy_{100};
