@@ -86,10 +86,11 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QString usage = QStringLiteral("usage: tarvo-chartshot [--every N] [--pdf FILE.pdf] OUTPUT.png\n");
+    const QString helpText = usage + QStringLiteral("Photographs the main window's \"Dijagram\" tab on a demo database whose recorded values\nhold a day of rows, one every N minutes (default 1); with --pdf also prints the chart\nas the print menu does. Run under xvfb-run.\n");
     tool::CommandLine line(QStringLiteral("tarvo-chartshot"));
     line.Value(QStringLiteral("every"));
     line.Value(QStringLiteral("pdf"));
-    if (const auto done = line.Handle(app.arguments().mid(1), usage))
+    if (const auto done = line.Handle(app.arguments().mid(1), helpText, usage))
         return *done;
     if (line.Words().size() != 1)
         return line.Fail(QStringLiteral("give one OUTPUT.png"), usage);

@@ -104,12 +104,12 @@ QString CommandLine::FirstProblem(const QStringList& args) const
     return QString();
 }
 
-std::optional<int> CommandLine::Handle(const QStringList& args, const QString& usage, const QString& hint)
+std::optional<int> CommandLine::Handle(const QStringList& args, const QString& help, const QString& hint)
 {
     if (!Parse(args))
-        return Fail(error_, hint.isNull() ? usage : hint);
+        return Fail(error_, hint.isNull() ? help : hint);
     if (HelpAsked()) {
-        Print(stdout, usage);
+        Print(stdout, help);
         return 0;
     }
     if (VersionAsked()) {

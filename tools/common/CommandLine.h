@@ -30,10 +30,10 @@ public:
     // Reads `args` (without the program name). False on a usage error, told by Error().
     bool Parse(const QStringList& args);
     // Parses and handles what every tool handles alike. Returns the exit status when the tool
-    // is done: --help prints `usage` on standard output (0), --version prints VersionLine()
-    // (0), a usage error prints "<program>: <error>" and then `hint` (by default `usage`) on
-    // standard error (kUsageExit). Returns nothing when the tool goes on.
-    std::optional<int> Handle(const QStringList& args, const QString& usage, const QString& hint = QString());
+    // is done: --help prints `help` on standard output (0), --version prints VersionLine() (0),
+    // a usage error prints "<program>: <error>" and then `hint` (by default `help`) on standard
+    // error (kUsageExit). Returns nothing when the tool goes on.
+    std::optional<int> Handle(const QStringList& args, const QString& help, const QString& hint = QString());
 
     bool HelpAsked() const;
     bool VersionAsked() const;

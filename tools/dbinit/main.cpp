@@ -19,6 +19,10 @@ const char* const Usage =
     "usage: tarvo-dbinit FILE [--demo] [--force]\n"
     "       tarvo-dbinit FILE --sim-args\n"
     "       tarvo-dbinit FILE --seed-hours N\n";
+const char* const Help =
+    "Makes a new measurement database FILE (with --demo the demo network; an existing FILE is\n"
+    "replaced only with --force), prints the simulated bus arguments of one (--sim-args), or\n"
+    "writes a plausible history of every recorded value, a row a minute over the last N hours.\n";
 
 }  // namespace
 
@@ -30,7 +34,7 @@ int main(int argc, char** argv)
     line.Flag(QStringLiteral("force"));
     line.Flag(QStringLiteral("sim-args"));
     line.Value(QStringLiteral("seed-hours"));
-    if (const auto done = line.Handle(app.arguments().mid(1), QString::fromLatin1(Usage)))
+    if (const auto done = line.Handle(app.arguments().mid(1), QString::fromLatin1(Usage) + QString::fromLatin1(Help), QString::fromLatin1(Usage)))
         return *done;
     const QStringList words = line.Words();
     const bool demo = line.IsSet(QStringLiteral("demo")), force = line.IsSet(QStringLiteral("force"));

@@ -14,8 +14,9 @@ using namespace tarvo::helpgen;
 int main(int argc, char** argv)
 {
     const QString usage = QStringLiteral("usage: tarvo-helpgen HELPDIR\n");
+    const QString helpText = usage + QStringLiteral("Writes the parameter tables of the device help pages (HELPDIR/help_rs and help_en) from\nthe device type tables; prints each page it changed.\n");
     tool::CommandLine line(QStringLiteral("tarvo-helpgen"));
-    if (const auto done = line.Handle(tool::Arguments(argc, argv), usage))
+    if (const auto done = line.Handle(tool::Arguments(argc, argv), helpText, usage))
         return *done;
     if (line.Words().size() != 1)
         return line.Fail(QStringLiteral("give one HELPDIR"), usage);

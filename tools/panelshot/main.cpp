@@ -103,6 +103,10 @@ int Fail(const std::string& what)
 
 const char* const Usage =
     "Usage: tarvo-panelshot [--seconds N] [--command \"LINE\"]... [--unserved TYPE@GU]... OUTPUT.png TYPE@GU...\n";
+const char* const Help =
+    "Starts the simulated bus with the controllers TYPE@GU, drives one panel each until all are\n"
+    "Online, sends the simulator commands, runs N more seconds (default 5) and saves the row of\n"
+    "panels as one PNG. An --unserved panel stands at an address nobody holds. Run under xvfb-run.\n";
 
 }  // namespace
 
@@ -113,7 +117,7 @@ int main(int argc, char** argv)
     line.Value("seconds");
     line.Value("command");
     line.Value("unserved");
-    if (const auto done = line.Handle(app.arguments().mid(1), Usage))
+    if (const auto done = line.Handle(app.arguments().mid(1), QString(Usage) + Help, Usage))
         return *done;
     QStringList args = line.Words();
     if (args.size() < 2)

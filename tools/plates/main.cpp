@@ -177,8 +177,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QString usage = QStringLiteral("usage: tarvo-plates OUTPUT_FOLDER\n");
+    const QString helpText = usage + QStringLiteral("Renders every front plate with sample read-outs and lamps, a sheet of all the plates and\na sheet of every read-out text as PNG files into OUTPUT_FOLDER.\n");
     tool::CommandLine line(QStringLiteral("tarvo-plates"));
-    if (const auto done = line.Handle(app.arguments().mid(1), usage))
+    if (const auto done = line.Handle(app.arguments().mid(1), helpText, usage))
         return *done;
     if (line.Words().size() != 1)
         return line.Fail(QStringLiteral("give one OUTPUT_FOLDER"), usage);

@@ -58,9 +58,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QString usage = QStringLiteral("usage: tarvo-reportdialogshot [--by-time] OUTPUT.png\n");
+    const QString helpText = usage + QStringLiteral("Photographs the report dialog on a fresh demo database with two finished work\norders; --by-time chooses the time span. Run under xvfb-run.\n");
     tool::CommandLine line(QStringLiteral("tarvo-reportdialogshot"));
     line.Flag(QStringLiteral("by-time"));
-    if (const auto done = line.Handle(app.arguments().mid(1), usage))
+    if (const auto done = line.Handle(app.arguments().mid(1), helpText, usage))
         return *done;
     if (line.Words().size() != 1)
         return line.Fail(QStringLiteral("give one OUTPUT.png"), usage);

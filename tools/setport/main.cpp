@@ -16,8 +16,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QString usage = QStringLiteral("usage: tarvo-setport FOLDER PORT BAUD-INDEX (0..7)\n");
+    const QString helpText = usage + QStringLiteral("Points an installation's \"CommPort\" and \"BaudRate\" at a port, as the options dialog\nwould; FOLDER is the folder that holds that installation's program.\n");
     tarvo::tool::CommandLine line(QStringLiteral("tarvo-setport"));
-    if (const auto done = line.Handle(app.arguments().mid(1), usage))
+    if (const auto done = line.Handle(app.arguments().mid(1), helpText, usage))
         return *done;
     const QStringList args = line.Words();
     bool ok = false;
