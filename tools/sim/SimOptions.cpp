@@ -1,8 +1,6 @@
 #include "SimOptions.h"
 
-#include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <stdexcept>
 
 #include "CommandLine.h"
