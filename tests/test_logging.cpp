@@ -101,6 +101,7 @@ void FailToOpenPort()
     QTemporaryDir dir;
     PortName = dir.filePath("ttyUSB9").toStdString();
     OpenPort();
+    PortHandle().Clear();
 }
 
 void ConnectDatabase()
