@@ -36,6 +36,7 @@ const Tool kTools[] = {
     {"tarvo-plates", "", ""},
     {"tarvo-report", "--csv", ""},
     {"tarvo-reportdialogshot", "", "--by-time"},
+    {"tarvo-reportshot", "--hours", "--bw"},
     {"tarvo-setport", "", ""},
     {"tarvo-sim", "--link", "--stdin"},
 };
@@ -52,7 +53,7 @@ TEST(ToolsCommandLine, TheTableHoldsEveryTool)
         listed << QString::fromLatin1(t.name);
     built.sort();
     listed.sort();
-    EXPECT_EQ(built, listed);
+    EXPECT_EQ(built.join(' ').toStdString(), listed.join(' ').toStdString());
 }
 
 TEST(ToolsCommandLine, HelpVersionAndUsageErrors)

@@ -12,7 +12,6 @@
 
 #include "app/AppLog.h"
 #include "app/GroupPages.h"
-#include "app/Kanal.h"
 #include "app/LiveChart.h"
 #include "app/Main.h"
 #include "app/PanelDock.h"
@@ -22,7 +21,9 @@
 #include "device/Operator.h"
 #include "devices/DeviceType.h"
 #include "devices/FP320.h"
+#include "dialogs/DialogParts.h"
 #include "dialogs/Strings.h"
+#include "reports/Kanal.h"
 
 namespace tarvo {
 
@@ -44,24 +45,6 @@ public:
 
 private:
     bool& flag_;
-};
-
-// The wait cursor for the life of a scope (or until Restore).
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { Restore(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-    void Restore()
-    {
-        if (active_)
-            QApplication::restoreOverrideCursor();
-        active_ = false;
-    }
-
-private:
-    bool active_ = true;
 };
 
 // A data set that may have been edited elsewhere: opened when closed, fetched again when open.
