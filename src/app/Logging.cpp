@@ -2,6 +2,7 @@
 // reload; every "PeriodUpisa" minutes the archive step and a permanent row per recorded value.
 #include <algorithm>
 
+#include "app/AppLog.h"
 #include "app/LiveChart.h"
 #include "app/Main.h"
 #include "app/TApplication.h"
@@ -100,6 +101,8 @@ TForm1::PassOutcome TForm1::WritePass(bool permanent)
 
 void TForm1::ReportPass(const PassOutcome& outcome)
 {
+    qCDebug(lcApp) << "write pass:" << (outcome.failed ? "failed" : outcome.archiveError.empty() ? "done" : "archive failed")
+                   << outcome.deviceErrors.size() << "device errors";
     // Shown once the pass's transaction has ended, so that no box holds the database.
     if (!outcome.archiveError.empty()) {
         ShowGeneralError(outcome.archiveError);
@@ -126,6 +129,7 @@ void TForm1::TimerUpisaTimer()
     if (++WriteTicks < settings_.periodUpisa)
         return;
     WriteTicks = 0;
+    qCDebug(lcApp) << "TimerUpisa: permanent write pass";
     ReportPass(WritePass(true));
 }
 
@@ -133,6 +137,7 @@ void TForm1::TimerRefreshTimer()
 {
     if (networkBusy_)
         return;
+    qCDebug(lcApp) << "TimerRefresh:" << (settings_.online ? "temporary write pass and chart reload" : "chart reload");
     if (settings_.online)
         ReportPass(WritePass(false));
     ReloadChannels();

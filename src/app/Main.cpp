@@ -17,6 +17,7 @@
 #include "app/GroupPages.h"
 #include "app/LiveChart.h"
 #include "app/OptionsCommand.h"
+#include "app/Version.h"
 #include "db/DataModule.h"
 #include "db/DbError.h"
 #include "device/Help.h"
@@ -31,7 +32,6 @@ namespace tarvo {
 
 namespace {
 const char* const kHomePage = "https://www.tarvo-divoderade.example/";
-const char* const kVersion = "1.0";
 }  // namespace
 
 TForm1::TForm1(TDModule& dm, Settings& settings, QWidget* parent)

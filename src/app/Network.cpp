@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/AppLog.h"
 #include "app/GroupPages.h"
 #include "app/LiveChart.h"
 #include "app/Main.h"
@@ -104,6 +105,7 @@ void TForm1::BuildNetwork()
         return;
     // Off line the program serves only the configuration and the stored data.
     if (!settings_.online) {
+        qCDebug(lcApp) << "off line: no network built";
         ProcessStripHost->hide();
         return;
     }
@@ -118,6 +120,8 @@ void TForm1::BuildNetwork()
         dm_.ADOTableValues.Close();
         dm_.ADOTableMreza.Close();
     }
+    qCDebug(lcApp) << "network built:" << DeviceList.size() << "devices," << LiveChannels.size() << "live channels,"
+                   << (Programmer ? "with" : "without") << "a programmer";
     ProcessStripHost->setVisible(Programmer != nullptr);
     if (Programmer && !workOrderTakenUp_)
         TakeUpWorkOrder();

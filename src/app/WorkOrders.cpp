@@ -1,6 +1,7 @@
 // Work orders: the main window watches the programmer on every display tick and opens a work
 // order when a program run starts, closes it when the run ends; the process strip starts,
 // stops and selects programs and describes the open work order.
+#include "app/AppLog.h"
 #include "app/Main.h"
 #include "app/ProcessStrip.h"
 #include "app/TApplication.h"
@@ -79,6 +80,7 @@ void TForm1::OpenWorkOrder()
     if (!add.IsPrepared())
         add.Prepare();
     add.ExecSQL();
+    qCDebug(lcApp) << "work order opened: process" << Programmer->ProcessNumber << "program" << Programmer->ActiveProgram;
     RecordedProcessNumber = Programmer->ProcessNumber;
     ProcessStrip->SetRecording();
     dm_.ADOStoredProcZavrseniRN.Close();
@@ -94,6 +96,7 @@ void TForm1::OpenWorkOrder()
 void TForm1::CloseWorkOrders()
 {
     dm_.ADOStoredProcZavrsiSveRN.ExecSQL();
+    qCDebug(lcApp) << "work orders closed";
     dm_.ADOStoredProcNezavrseniRN.Close();
     dm_.ADOStoredProcNezavrseniRN.Open();
     dm_.ADOStoredProcZavrseniRN.Close();
@@ -115,6 +118,7 @@ void TForm1::TakeUpWorkOrder()
             // A recording left open by the last run of the program goes on.
             open.Last();
             RecordedProcessNumber = open.AsInt(QStringLiteral("RedniBroj"));
+            qCDebug(lcApp) << "work order" << RecordedProcessNumber << "left open by the last run goes on";
             ProcessStrip->SetSelectedProgram(open.AsInt(QStringLiteral("Program")));
             ProcessRecording = true;
             ProcessStrip->SetRecording();

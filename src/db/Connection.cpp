@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 
 #include "db/DbError.h"
+#include "db/DbLog.h"
 #include "db/StoredQuery.h"
 
 namespace tarvo {
@@ -50,6 +51,9 @@ void TConnection::Close()
     if (QSqlDatabase::contains(name_)) {
         QSqlDatabase db = Database();
         if (db.isOpen()) {
+            qCDebug(lcDb) << "closing" << path_;
+            if (depth_ > 0)
+                qCDebug(lcDb) << "an unfinished write pass is rolled back";
             if (depth_ > 0)
                 QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
             db.close();
@@ -63,6 +67,7 @@ void TConnection::Close()
 void TConnection::FailOpen(const QString& problem)
 {
     const QString text = path_ + QStringLiteral(": ") + problem;
+    qCDebug(lcDb) << "cannot connect:" << text;
     Close();
     throw DbError(text);
 }
@@ -88,6 +93,7 @@ void TConnection::Open(const QString& path, const ConnectOptions& options)
     for (const QString& sql : schema::SessionSql())
         Exec(sql);
     ++generation_;
+    qCDebug(lcDb) << "connected to" << path << "with" << queries_.size() << "stored queries";
 }
 
 void TConnection::CheckFile()
@@ -225,11 +231,13 @@ void TConnection::Commit()
     QSqlQuery q(Database());
     if (!q.exec(QStringLiteral("COMMIT"))) {
         const QSqlError error = q.lastError();
+        qCDebug(lcDb) << "write pass failed to commit:" << Problem(error);
         q.exec(QStringLiteral("ROLLBACK"));
         depth_ = 0;
         throw DbError(path_ + QStringLiteral(": ") + Problem(error));
     }
     depth_ = 0;
+    qCDebug(lcDb) << "write pass committed";
 }
 
 void TConnection::Rollback()
@@ -241,6 +249,7 @@ void TConnection::Rollback()
         Exec(QStringLiteral("ROLLBACK TO tarvo_%1").arg(depth_));
         Exec(QStringLiteral("RELEASE tarvo_%1").arg(depth_));
     } else {
+        qCDebug(lcDb) << "write pass rolled back";
         Exec(QStringLiteral("ROLLBACK"));
     }
 }

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "device/ConfigFile.h"
+#include "device/DeviceLog.h"
 #include "device/Operator.h"
 #include "link/Comm.h"
 
@@ -65,6 +66,7 @@ DeviceCore::DeviceCore(uint8_t group, uint8_t unit, const ParamDesc* params, int
         AddrGroup = group;
     if (unit <= 9)
         AddrUnit = unit;
+    qCDebug(lcDevice, "%d%d: Scan, identification asked", AddrGroup, AddrUnit);
     const Bytes ident = IdentificationRequest();
     Bus().PushFront(ident);
     PendingReads.push_front(WithTag(ident, 0));
@@ -139,6 +141,8 @@ bool DeviceCore::DropWhenNoReply(std::deque<Bytes>& queue)
     if (++NoReplyCount <= NoReplyLimit)
         return false;
     NoReplyCount = 0;
+    qCDebug(lcDevice, "%d%d: no answer from the communication thread within %d passes, request dropped", AddrGroup,
+            AddrUnit, NoReplyLimit);
     queue.pop_front();
     SetLabel("Comm. thread error", true);
     return true;
@@ -174,6 +178,8 @@ void DeviceCore::CompleteWrites()
                 Bus().PushFront(request);
                 PendingWrites.push_front(entry);
             } else {
+                qCDebug(lcDevice, "%d%d: write of %s failed %d times (status %d), given up", AddrGroup, AddrUnit,
+                        tag < ParamCount() ? GetParamDesc(tag).Mnemonic : "?", RetryBudget + 1, answer[0]);
                 ErrorCount = 0;
                 FallBackToInit();
                 Op().Message("Parametar nije promenjen, uredjaj se ne odaziva!!!", caption);
@@ -214,10 +220,14 @@ void DeviceCore::CompleteReads()
                 Bus().PushBack(request);
                 PendingReads.push_back(entry);
             } else {
+                qCDebug(lcDevice, "%d%d: read of %s failed %d times (%s), given up", AddrGroup, AddrUnit,
+                        desc.Mnemonic, RetryBudget + 1, StatusName(status));
                 ErrorCount = 0;
                 FallBackToInit();
             }
         } else {
+            qCDebug(lcDevice, "%d%d: identification not answered (%s), asked again", AddrGroup, AddrUnit,
+                    StatusName(status));
             RepeatIdentification();
         }
         ShowStatus(status);
@@ -228,6 +238,7 @@ void DeviceCore::FallBackToInit()
 {
     if (State != StateOnline)
         return;
+    qCDebug(lcDevice, "%d%d: Online -> Init (the controller stopped answering)", AddrGroup, AddrUnit);
     State = StateInit;
     QueueCyclicReads();
 }
@@ -249,6 +260,8 @@ void DeviceCore::Store(int index, const std::string& text, double number)
 uint8_t DeviceCore::IdentificationOutcome()
 {
     if (IsMyIdentity()) {
+        qCDebug(lcDevice, "%d%d: identification \"%s\" accepted, Scan -> Init", AddrGroup, AddrUnit,
+                ValueTexts[0].c_str());
         State = StateInit;
         QueueCyclicReads();
         return LinkOk;
@@ -260,6 +273,8 @@ uint8_t DeviceCore::IdentificationOutcome()
     // the other devices go on meanwhile. One question at a time.
     if (awaitingAnswer_)
         return LinkOk;
+    qCDebug(lcDevice, "%d%d: identification \"%s\" is not this type's, the operator is asked", AddrGroup, AddrUnit,
+            ValueTexts[0].c_str());
     awaitingAnswer_ = true;
     const std::weak_ptr<char> alive = alive_;
     AskOkCancelLater(text, "", BoxIcon::Warning, [this, alive](Answer answer) {
@@ -276,9 +291,13 @@ void DeviceCore::IdentificationAnswered(Answer answer)
     if (State != StateScan)
         return;
     if (answer == Answer::Ok) {
+        qCDebug(lcDevice, "%d%d: identification \"%s\" is not this type's, asked again", AddrGroup, AddrUnit,
+                ValueTexts[0].c_str());
         RepeatIdentification();
         return;
     }
+    qCDebug(lcDevice, "%d%d: identification \"%s\" is not this type's, Scan -> Offline", AddrGroup, AddrUnit,
+            ValueTexts[0].c_str());
     State = StateOffline;
     SetScanEnabled(true);
     ShowStatus(LinkOffline);
@@ -293,6 +312,7 @@ void DeviceCore::RepeatIdentification()
 
 void DeviceCore::Scan1()
 {
+    qCDebug(lcDevice, "%d%d: Scan, identification asked", AddrGroup, AddrUnit);
     State = StateScan;
     const Bytes ident = IdentificationRequest();
     Bus().PushFront(ident);
@@ -308,8 +328,12 @@ void DeviceCore::IdlePass()
     if (StatusWord::Digit(word, 4) & 8) {
         StatusClearMask[3] |= 8;
         StatusWritePending = true;
+        if (State == StateOnline)
+            qCDebug(lcDevice, "%d%d: Online -> Init (the status word asks for a re-read)", AddrGroup, AddrUnit);
         State = StateInit;
     } else {
+        if (State != StateOnline)
+            qCDebug(lcDevice, "%d%d: Init -> Online", AddrGroup, AddrUnit);
         State = StateOnline;
     }
     // The new word is composed from the controller's own: without a complete one the write

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "device/Operator.h"
+#include "link/LinkLog.h"
 
 namespace tarvo {
 
@@ -87,12 +88,14 @@ void Comm::SuspendSelf()
 
 void Comm::ThreadBody()
 {
+    TARVO_LINK_LOG("communication thread started");
     OpenLog();
     while (!TerminateRequested()) {
         if (!RunPass())
             SuspendSelf();
     }
     CloseLog();
+    TARVO_LINK_LOG("communication thread ended");
 }
 
 bool Comm::RunPass()
@@ -107,6 +110,7 @@ bool Comm::RunPass()
         else
             Listen();
     } catch (...) {
+        TARVO_LINK_LOG("communication thread: an exchange failed with an exception");
         Op().Message("THREAD", "ERROR", BoxIcon::Error);
     }
     return true;
@@ -120,6 +124,7 @@ void Comm::Exchange()
     port_.Purge(true, true);
     port_.Purge(false, true);
     if (!port_.Write(request.data(), request.size())) {
+        TARVO_LINK_LOG("a request could not be sent: the port refused the write");
         ++failedSends_;
         bus_.File(request, Bytes{LinkTimeout});
         return;

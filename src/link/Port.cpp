@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "link/LinkLog.h"
 #include "link/SerialPort.h"
 #include "link/TtyBaud.h"
 
@@ -62,12 +63,15 @@ int OpenPort()
         return line;
     });
     SetPortError(error);
+    TARVO_LINK_LOG(ok ? "port " + path + " opened at " + std::to_string(baud) + " baud"
+                      : "port " + PortName + " cannot be opened: " + error);
     return ok ? 0 : 1;
 }
 
 int ReopenPort()
 {
     // OpenPort already closes the port in place first; a failed line has nothing to close.
+    TARVO_LINK_LOG("reopening port " + PortName);
     return OpenPort();
 }
 
@@ -93,7 +97,11 @@ void PortSlot::Install(std::unique_ptr<ByteLine> line)
     installed_ = line_ != nullptr;
 }
 
-void PortSlot::Clear() { Install(nullptr); }
+void PortSlot::Clear()
+{
+    TARVO_LINK_LOG("port closed");
+    Install(nullptr);
+}
 
 int PortSlot::LineBaud() const
 {

@@ -9,7 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "CommandLine.h"
 #include "device/ConfigFile.h"
+#include "device/DeviceLog.h"
 #include "device/Operator.h"
 #include "devices/TypeTable.h"
 #include "link/Codec.h"
@@ -52,6 +54,7 @@ Options:
   --log FILE          traffic log (default: serial_log.txt in the current folder;
                       --log "" for none)
   --help              this text
+  --version           the program's version
 
 GU is a two-digit address: group digit and unit digit, 00 to 99.
 Exit status: 0 on success (scan: at least one device answered; load: every write
@@ -63,7 +66,6 @@ struct UsageError : std::runtime_error {
 };
 
 struct Args {
-    bool help = false;
     std::string port;
     int baudIndex = 3;
     std::string logPath = "serial_log.txt";
@@ -94,56 +96,22 @@ void CheckText(const std::string& s, const char* what, char lowest)
             throw UsageError(std::string("bad character in ") + what + " '" + s + "'");
 }
 
-Args Parse(int argc, char** argv)
+// Help, version and the options' own faults are the command line's; this checks the rest.
+Args Parse(const tool::CommandLine& line)
 {
     Args a;
-    bool group = false, network = false, options = true;
-    for (int i = 1; i < argc; ++i) {
-        std::string w = argv[i];
-        if (!options || w.rfind("--", 0) != 0) {
-            if (w == "-h")
-                a.help = true;
-            else
-                a.words.push_back(w);
-            continue;
-        }
-        std::string value;
-        const size_t eq = w.find('=');
-        const bool inlineValue = eq != std::string::npos;
-        if (inlineValue) {
-            value = w.substr(eq + 1);
-            w = w.substr(0, eq);
-        }
-        auto takeValue = [&]() {
-            if (inlineValue)
-                return value;
-            if (i + 1 >= argc)
-                throw UsageError(w + " needs a value");
-            return std::string(argv[++i]);
-        };
-        if (w == "--") {
-            options = false;
-        } else if (w == "--help") {
-            a.help = true;
-        } else if (w == "--port") {
-            a.port = takeValue();
-        } else if (w == "--log") {
-            a.logPath = takeValue();
-        } else if (w == "--baud-index") {
-            const std::string v = takeValue();
-            if (v.size() != 1 || v[0] < '0' || v[0] > '7')
-                throw UsageError("bad baud index '" + v + "': give 0 to 7");
-            a.baudIndex = v[0] - '0';
-        } else if (w == "--group" && !inlineValue) {
-            group = true;
-        } else if (w == "--network" && !inlineValue) {
-            network = true;
-        } else {
-            throw UsageError("unknown option " + std::string(argv[i]));
-        }
+    for (const QString& w : line.Words())
+        a.words.push_back(w.toStdString());
+    a.port = line.Get("port").toStdString();
+    if (line.IsSet("log"))
+        a.logPath = line.Get("log").toStdString();
+    if (line.IsSet("baud-index")) {
+        const std::string v = line.Get("baud-index").toStdString();
+        if (v.size() != 1 || v[0] < '0' || v[0] > '7')
+            throw UsageError("bad baud index '" + v + "': give 0 to 7");
+        a.baudIndex = v[0] - '0';
     }
-    if (a.help)
-        return a;
+    const bool group = line.IsSet("group"), network = line.IsSet("network");
     if (a.port.empty())
         throw UsageError("--port is missing");
     if (a.words.empty())
@@ -500,20 +468,23 @@ int main(int argc, char** argv)
         std::fputs(Usage, stderr);
         return 2;
     }
+    InstallLinkLog();
+    tool::CommandLine line("tarvo-bus");
+    line.Value("port");
+    line.Value("baud-index");
+    line.Value("log");
+    line.Flag("group");
+    line.Flag("network");
+    const QString hint = "Try 'tarvo-bus --help'.\n";
+    if (const auto done = line.Handle(tool::Arguments(argc, argv), Usage, hint))
+        return *done;
     ConsoleOperator console;
     SetOperator(&console);
-    int rc = 2;
+    int rc = tool::kUsageExit;
     try {
-        const Args a = Parse(argc, argv);
-        if (a.help) {
-            std::fputs(Usage, stdout);
-            rc = 0;
-        } else {
-            rc = Run(a);
-        }
+        rc = Run(Parse(line));
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "tarvo-bus: %s\nTry 'tarvo-bus --help'.\n", e.what());
-        rc = 2;
+        rc = line.Fail(e.what(), hint);
     }
     SetOperator(nullptr);
     return rc;

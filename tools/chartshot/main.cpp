@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "CommandLine.h"
 #include "app/LiveChart.h"
 #include "app/Main.h"
 #include "db/DataModule.h"
@@ -84,22 +85,19 @@ long ResidentKb()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QString output;
-    QString pdf;
-    int every = 1;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--every") && i + 1 < args.size())
-            every = std::max(1, args[++i].toInt());
-        else if (args[i] == QLatin1String("--pdf") && i + 1 < args.size())
-            pdf = QFileInfo(args[++i]).absoluteFilePath();
-        else
-            output = QFileInfo(args[i]).absoluteFilePath();
-    }
-    if (output.isEmpty()) {
-        std::fprintf(stderr, "usage: tarvo-chartshot [--every N] [--pdf FILE.pdf] OUTPUT.png\n");
-        return 2;
-    }
+    const QString usage = QStringLiteral("usage: tarvo-chartshot [--every N] [--pdf FILE.pdf] OUTPUT.png\n");
+    const QString helpText = usage + QStringLiteral("Photographs the main window's \"Dijagram\" tab on a demo database whose recorded values\nhold a day of rows, one every N minutes (default 1); with --pdf also prints the chart\nas the print menu does. Run under xvfb-run.\n");
+    tool::CommandLine line(QStringLiteral("tarvo-chartshot"));
+    line.Value(QStringLiteral("every"));
+    line.Value(QStringLiteral("pdf"));
+    if (const auto done = line.Handle(app.arguments().mid(1), helpText, usage))
+        return *done;
+    if (line.Words().size() != 1)
+        return line.Fail(QStringLiteral("give one OUTPUT.png"), usage);
+    const QString output = QFileInfo(line.Words()[0]).absoluteFilePath();
+    const int every = line.IsSet(QStringLiteral("every")) ? std::max(1, line.Get(QStringLiteral("every")).toInt()) : 1;
+    const QString pdf =
+        line.IsSet(QStringLiteral("pdf")) ? QFileInfo(line.Get(QStringLiteral("pdf"))).absoluteFilePath() : QString();
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Dudured.ido"));

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "CommandLine.h"
 #include "app/ConfigTab.h"
 #include "app/Main.h"
 #include "db/DataModule.h"
@@ -19,20 +20,17 @@ using namespace tarvo;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QString device = QStringLiteral("Klima komora");
-    QString output;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--device") && i + 1 < args.size())
-            device = args[++i];
-        else
-            output = args[i];
-    }
-    if (output.isEmpty()) {
-        std::fprintf(stderr, "usage: tarvo-configshot [--device NAME] OUTPUT.png\n");
-        return 2;
-    }
-    output = QFileInfo(output).absoluteFilePath();
+    const QString usage = QStringLiteral("usage: tarvo-configshot [--device NAME] OUTPUT.png\n");
+    const QString helpText = usage + QStringLiteral("Photographs the unlocked \"Konfiguracija\" tab on a fresh demo database, with the device\nNAME selected (default \"Klima komora\"). Run under xvfb-run.\n");
+    tool::CommandLine line(QStringLiteral("tarvo-configshot"));
+    line.Value(QStringLiteral("device"));
+    if (const auto done = line.Handle(app.arguments().mid(1), helpText, usage))
+        return *done;
+    if (line.Words().size() != 1)
+        return line.Fail(QStringLiteral("give one OUTPUT.png"), usage);
+    const QString device =
+        line.IsSet(QStringLiteral("device")) ? line.Get(QStringLiteral("device")) : QStringLiteral("Klima komora");
+    const QString output = QFileInfo(line.Words()[0]).absoluteFilePath();
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Dudured.ido"));

@@ -9,49 +9,48 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "CommandLine.h"
 #include "db/DbError.h"
 #include "db/DbInit.h"
 
 namespace {
 
-int Usage()
-{
-    std::fprintf(stderr,
-                 "usage: tarvo-dbinit FILE [--demo] [--force]\n"
-                 "       tarvo-dbinit FILE --sim-args\n"
-                 "       tarvo-dbinit FILE --seed-hours N\n");
-    return 2;
-}
+const char* const Usage =
+    "usage: tarvo-dbinit FILE [--demo] [--force]\n"
+    "       tarvo-dbinit FILE --sim-args\n"
+    "       tarvo-dbinit FILE --seed-hours N\n";
+const char* const Help =
+    "Makes a new measurement database FILE (with --demo the demo network; an existing FILE is\n"
+    "replaced only with --force), prints the simulated bus arguments of one (--sim-args), or\n"
+    "writes a plausible history of every recorded value, a row a minute over the last N hours.\n";
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    QString file;
-    bool demo = false, force = false, simArgs = false;
+    tarvo::tool::CommandLine line(QStringLiteral("tarvo-dbinit"));
+    line.Flag(QStringLiteral("demo"));
+    line.Flag(QStringLiteral("force"));
+    line.Flag(QStringLiteral("sim-args"));
+    line.Value(QStringLiteral("seed-hours"));
+    if (const auto done = line.Handle(app.arguments().mid(1), QString::fromLatin1(Usage) + QString::fromLatin1(Help), QString::fromLatin1(Usage)))
+        return *done;
+    const QStringList words = line.Words();
+    const bool demo = line.IsSet(QStringLiteral("demo")), force = line.IsSet(QStringLiteral("force"));
+    const bool simArgs = line.IsSet(QStringLiteral("sim-args"));
     int seedHours = 0;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--seed-hours")) {
-            bool ok = false;
-            seedHours = i + 1 < args.size() ? args[++i].toInt(&ok) : 0;
-            if (!ok || seedHours < 1 || seedHours > 24 * 366)
-                return Usage();
-        } else if (a == QLatin1String("--demo"))
-            demo = true;
-        else if (a == QLatin1String("--force"))
-            force = true;
-        else if (a == QLatin1String("--sim-args"))
-            simArgs = true;
-        else if (a.startsWith(QLatin1String("-")) || !file.isEmpty())
-            return Usage();
-        else
-            file = a;
+    if (line.IsSet(QStringLiteral("seed-hours"))) {
+        bool ok = false;
+        seedHours = line.Get(QStringLiteral("seed-hours")).toInt(&ok);
+        if (!ok || seedHours < 1 || seedHours > 24 * 366)
+            return line.Fail(QStringLiteral("--seed-hours needs a number of hours, 1 to %1").arg(24 * 366), Usage);
     }
-    if (file.isEmpty() || (simArgs && (demo || force)) || (seedHours && (simArgs || demo || force)))
-        return Usage();
+    if (words.size() != 1 || words[0].startsWith(u'-'))
+        return line.Fail(words.isEmpty() ? QStringLiteral("no FILE given") : QStringLiteral("give one FILE"), Usage);
+    if ((simArgs && (demo || force)) || (seedHours && (simArgs || demo || force)))
+        return line.Fail(QStringLiteral("--sim-args and --seed-hours go alone"), Usage);
+    const QString file = words[0];
 
     try {
         if (seedHours) {

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+#include "CommandLine.h"
 #include "db/DataModule.h"
 #include "db/DbError.h"
 
@@ -50,16 +51,23 @@ int Write(const QString& file, int rows)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    const QString usage = QStringLiteral("usage: tarvo-dbwriter --check FILE | --write FILE [ROWS]\n");
+    const QString helpText = usage + QStringLiteral("Test helper: --check opens FILE as the program does and prints \"ok\" or the error;\n--write writes passes of ROWS rows (default 1000) until killed, printing \"committed N\".\n");
+    tarvo::tool::CommandLine line(QStringLiteral("tarvo-dbwriter"));
+    line.Value(QStringLiteral("check"));
+    line.Value(QStringLiteral("write"));
+    if (const auto done = line.Handle(app.arguments().mid(1), helpText, usage))
+        return *done;
+    const QStringList words = line.Words();
+    const bool check = line.IsSet(QStringLiteral("check")), write = line.IsSet(QStringLiteral("write"));
+    if (check == write || words.size() > (write ? 1 : 0))
+        return line.Fail(QStringLiteral("give one of --check FILE and --write FILE [ROWS]"), usage);
     try {
-        if (args.size() == 2 && args[0] == QLatin1String("--check"))
-            return Check(args[1]);
-        if ((args.size() == 2 || args.size() == 3) && args[0] == QLatin1String("--write"))
-            return Write(args[1], args.size() == 3 ? args[2].toInt() : 1000);
+        if (check)
+            return Check(line.Get(QStringLiteral("check")));
+        return Write(line.Get(QStringLiteral("write")), words.isEmpty() ? 1000 : words[0].toInt());
     } catch (const tarvo::DbError& e) {
         std::printf("%s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: tarvo-dbwriter --check FILE | --write FILE [ROWS]\n");
-    return 2;
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "CommandLine.h"
 #include "HelpTables.h"
 
 using namespace tarvo;
@@ -12,15 +13,19 @@ using namespace tarvo::helpgen;
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tarvo-helpgen HELPDIR\n");
-        return 2;
-    }
+    const QString usage = QStringLiteral("usage: tarvo-helpgen HELPDIR\n");
+    const QString helpText = usage + QStringLiteral("Writes the parameter tables of the device help pages (HELPDIR/help_rs and help_en) from\nthe device type tables; prints each page it changed.\n");
+    tool::CommandLine line(QStringLiteral("tarvo-helpgen"));
+    if (const auto done = line.Handle(tool::Arguments(argc, argv), helpText, usage))
+        return *done;
+    if (line.Words().size() != 1)
+        return line.Fail(QStringLiteral("give one HELPDIR"), usage);
+    const std::string helpDir = line.Words()[0].toStdString();
     int failures = 0;
     for (Lang lang : {Lang::Rs, Lang::En}) {
         for (const DeviceTypeInfo* type : AllTypes()) {
             const std::string path =
-                std::string(argv[1]) + "/" + FolderOf(lang) + "/" + std::to_string(TopicOf(*type)) + ".html";
+                helpDir + "/" + FolderOf(lang) + "/" + std::to_string(TopicOf(*type)) + ".html";
             std::ifstream in(path, std::ios::binary);
             std::stringstream text;
             text << in.rdbuf();

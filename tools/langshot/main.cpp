@@ -15,6 +15,7 @@
 
 #include <cstdio>
 
+#include "CommandLine.h"
 #include "app/ConfigTab.h"
 #include "app/Main.h"
 #include "db/DataModule.h"
@@ -48,22 +49,19 @@ bool Save(QWidget& widget, const QString& path)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QString language = QStringLiteral("English");
-    int topic = 1107;
-    QString output;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--language") && i + 1 < args.size())
-            language = args[++i];
-        else if (args[i] == QLatin1String("--topic") && i + 1 < args.size())
-            topic = args[++i].toInt();
-        else
-            output = args[i];
-    }
-    if (output.isEmpty()) {
-        std::fprintf(stderr, "usage: tarvo-langshot [--language NAME] [--topic N] OUTPUT_DIR\n");
-        return 2;
-    }
+    const QString usage = QStringLiteral("usage: tarvo-langshot [--language NAME] [--topic N] OUTPUT_DIR\n");
+    const QString helpText = usage + QStringLiteral("Photographs the program in a language of its Language folder (default English): the\nmain window, its language menu and the help window at topic N (default 1107), into\nOUTPUT_DIR. Run under xvfb-run.\n");
+    tool::CommandLine line(QStringLiteral("tarvo-langshot"));
+    line.Value(QStringLiteral("language"));
+    line.Value(QStringLiteral("topic"));
+    if (const auto done = line.Handle(app.arguments().mid(1), helpText, usage))
+        return *done;
+    if (line.Words().size() != 1)
+        return line.Fail(QStringLiteral("give one OUTPUT_DIR"), usage);
+    const QString language =
+        line.IsSet(QStringLiteral("language")) ? line.Get(QStringLiteral("language")) : QStringLiteral("English");
+    const int topic = line.IsSet(QStringLiteral("topic")) ? line.Get(QStringLiteral("topic")).toInt() : 1107;
+    const QString output = line.Words()[0];
     const QDir out(QFileInfo(output).absoluteFilePath());
     const QDir bin(QCoreApplication::applicationDirPath());
 

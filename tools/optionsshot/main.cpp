@@ -12,6 +12,7 @@
 
 #include <cstdio>
 
+#include "CommandLine.h"
 #include "dialogs/Opcije.h"
 #include "dialogs/PortList.h"
 
@@ -32,23 +33,18 @@ void Settle()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QString output;
-    bool sample = false;
-    bool openList = false;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--sample-ports"))
-            sample = true;
-        else if (args[i] == QLatin1String("--open-list"))
-            openList = true;
-        else
-            output = args[i];
-    }
-    if (output.isEmpty()) {
-        std::fprintf(stderr, "usage: tarvo-optionsshot [--sample-ports] [--open-list] OUTPUT.png\n");
-        return 2;
-    }
-    output = QFileInfo(output).absoluteFilePath();
+    const QString usage = QStringLiteral("usage: tarvo-optionsshot [--sample-ports] [--open-list] OUTPUT.png\n");
+    const QString helpText = usage + QStringLiteral("Photographs the options dialog; --open-list opens its port list, --sample-ports shows\nsample ports instead of the computer's own. Run under xvfb-run.\n");
+    tool::CommandLine line(QStringLiteral("tarvo-optionsshot"));
+    line.Flag(QStringLiteral("sample-ports"));
+    line.Flag(QStringLiteral("open-list"));
+    if (const auto done = line.Handle(app.arguments().mid(1), helpText, usage))
+        return *done;
+    if (line.Words().size() != 1)
+        return line.Fail(QStringLiteral("give one OUTPUT.png"), usage);
+    const bool sample = line.IsSet(QStringLiteral("sample-ports"));
+    const bool openList = line.IsSet(QStringLiteral("open-list"));
+    const QString output = QFileInfo(line.Words()[0]).absoluteFilePath();
     if (sample) {
         SetPortLister([] {
             return std::vector<PortEntry>{

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "devices/DeviceType.h"
 #include "devices/TypeTable.h"
 #include "link/Port.h"
@@ -100,36 +101,32 @@ int Fail(const std::string& what)
     return 1;
 }
 
-int Usage()
-{
-    std::fputs("Usage: tarvo-panelshot [--seconds N] [--command \"LINE\"]... [--unserved TYPE@GU]... OUTPUT.png "
-               "TYPE@GU...\n",
-               stderr);
-    return 2;
-}
+const char* const Usage =
+    "Usage: tarvo-panelshot [--seconds N] [--command \"LINE\"]... [--unserved TYPE@GU]... OUTPUT.png TYPE@GU...\n";
+const char* const Help =
+    "Starts the simulated bus with the controllers TYPE@GU, drives one panel each until all are\n"
+    "Online, sends the simulator commands, runs N more seconds (default 5) and saves the row of\n"
+    "panels as one PNG. An --unserved panel stands at an address nobody holds. Run under xvfb-run.\n";
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    double seconds = 5;
-    std::vector<std::string> commands;
-    QStringList unserved;
-    while (args.size() >= 2 && args[0].startsWith("--")) {
-        if (args[0] == "--seconds")
-            seconds = args[1].toDouble();
-        else if (args[0] == "--command")
-            commands.push_back(args[1].toStdString());
-        else if (args[0] == "--unserved")
-            unserved << args[1];
-        else
-            return Usage();
-        args = args.mid(2);
-    }
+    tool::CommandLine line("tarvo-panelshot");
+    line.Value("seconds");
+    line.Value("command");
+    line.Value("unserved");
+    if (const auto done = line.Handle(app.arguments().mid(1), QString(Usage) + Help, Usage))
+        return *done;
+    QStringList args = line.Words();
     if (args.size() < 2)
-        return Usage();
+        return line.Fail("give OUTPUT.png and at least one TYPE@GU", Usage);
+    const double seconds = line.IsSet("seconds") ? line.Get("seconds").toDouble() : 5;
+    std::vector<std::string> commands;
+    for (const QString& c : line.All("command"))
+        commands.push_back(c.toStdString());
+    const QStringList unserved = line.All("unserved");
     const QString output = args.takeFirst();
 
     Simulator sim;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "devices/Display.h"
 #include "devices/FrontPlate.h"
 #include "devices/ODioda.h"
@@ -175,13 +176,16 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: tarvo-plates OUTPUT_FOLDER\n");
-        return 2;
-    }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
+    const QString usage = QStringLiteral("usage: tarvo-plates OUTPUT_FOLDER\n");
+    const QString helpText = usage + QStringLiteral("Renders every front plate with sample read-outs and lamps, a sheet of all the plates and\na sheet of every read-out text as PNG files into OUTPUT_FOLDER.\n");
+    tool::CommandLine line(QStringLiteral("tarvo-plates"));
+    if (const auto done = line.Handle(app.arguments().mid(1), helpText, usage))
+        return *done;
+    if (line.Words().size() != 1)
+        return line.Fail(QStringLiteral("give one OUTPUT_FOLDER"), usage);
+    const QDir out(line.Words()[0]);
     if (!QDir().mkpath(out.path())) {
-        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(line.Words()[0]));
         return 1;
     }
 

@@ -1,5 +1,7 @@
 #include "ReportCommand.h"
 
+#include "CommandLine.h"
+
 #include <QCoreApplication>
 #include <QSaveFile>
 #include <QFile>
@@ -188,40 +190,42 @@ bool ParseArgs(const QStringList& args, Options& o, QString* error)
         *error = why;
         return false;
     };
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (!a.startsWith(QLatin1String("--")) || a == QLatin1String("-")) {
-            if (!o.db.isEmpty())
-                return fail(QStringLiteral("unexpected argument \"%1\"").arg(a));
-            o.db = a;
-            continue;
-        }
-        if (i + 1 >= args.size())
-            return fail(QStringLiteral("%1 needs a value").arg(a));
-        const QString value = args[++i];
-        if (a == QLatin1String("--report"))
-            o.reportName = value;
-        else if (a == QLatin1String("--report-id")) {
-            if (!ReadInt(value, &o.reportId))
-                return fail(QStringLiteral("--report-id needs a number, not \"%1\"").arg(value));
-        } else if (a == QLatin1String("--work-order")) {
-            if (!ReadInt(value, &o.workOrder))
-                return fail(QStringLiteral("--work-order needs a number, not \"%1\"").arg(value));
-        } else if (a == QLatin1String("--from") || a == QLatin1String("--to")) {
-            if (!QDateTime::fromString(value, kTimeFormat).isValid())
-                return fail(QStringLiteral("%1 needs a time \"dd/mm/yyyy hh:nn:ss\", not \"%2\"").arg(a, value));
-            (a == QLatin1String("--from") ? o.from : o.to) = value;
-        } else if (a == QLatin1String("--csv"))
-            o.csv = value;
-        else if (a == QLatin1String("--pdf"))
-            o.pdf = value;
-        else if (a == QLatin1String("--table-pdf"))
-            o.tablePdf = value;
-        else if (a == QLatin1String("--table-png"))
-            o.tablePng = value;
-        else
-            return fail(QStringLiteral("unknown option %1").arg(a));
-    }
+    tool::CommandLine line(QStringLiteral("tarvo-report"));
+    for (const char* name : {"report", "report-id", "work-order", "from", "to", "csv", "pdf", "table-pdf", "table-png"})
+        line.Value(QString::fromLatin1(name));
+    if (!line.Parse(args))
+        return fail(line.Error());
+    o.help = line.HelpAsked();
+    o.version = line.VersionAsked();
+    if (o.help || o.version)
+        return true;
+    const QStringList words = line.Words();
+    if (words.size() > 1)
+        return fail(QStringLiteral("unexpected argument \"%1\"").arg(words[1]));
+    o.db = words.value(0);
+    auto text = [&](const char* name, QString& to) {
+        if (line.IsSet(QString::fromLatin1(name)))
+            to = line.Get(QString::fromLatin1(name));
+    };
+    auto number = [&](const char* name, int& to) {
+        QString given;
+        text(name, given);
+        return given.isNull() || ReadInt(given, &to) ||
+               fail(QStringLiteral("--%1 needs a number, not \"%2\"").arg(QLatin1String(name), given));
+    };
+    auto time = [&](const char* name, QString& to) {
+        text(name, to);
+        return to.isNull() || QDateTime::fromString(to, kTimeFormat).isValid() ||
+               fail(QStringLiteral("--%1 needs a time \"dd/mm/yyyy hh:nn:ss\", not \"%2\"").arg(QLatin1String(name), to));
+    };
+    text("report", o.reportName);
+    text("csv", o.csv);
+    text("pdf", o.pdf);
+    text("table-pdf", o.tablePdf);
+    text("table-png", o.tablePng);
+    if (!number("report-id", o.reportId) || !number("work-order", o.workOrder) || !time("from", o.from) ||
+        !time("to", o.to))
+        return false;
     if (o.db.isEmpty())
         return fail(QStringLiteral("no database named"));
     if (o.reportName.isEmpty() == (o.reportId < 0))

@@ -22,6 +22,8 @@ struct Options {
     QString pdf;
     QString tablePdf;
     QString tablePng;    // the table window as a picture
+    bool help = false;   // --help or -h: the usage only
+    bool version = false;
 };
 
 constexpr int kOk = 0;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "CommandLine.h"
 #include "ReportCommand.h"
 
 int main(int argc, char** argv)
@@ -20,6 +21,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tarvo-report: %s\n%s", error.toLocal8Bit().constData(),
                      tarvo::reportcmd::Usage().toLocal8Bit().constData());
         return tarvo::reportcmd::kBadRequest;
+    }
+    if (options.help || options.version) {
+        const QString text = options.help ? tarvo::reportcmd::Usage() : tarvo::tool::VersionLine("tarvo-report");
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return 0;
     }
     return tarvo::reportcmd::Run(options, stdout, stderr);
 }

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 
+#include "CommandLine.h"
 #include "db/DataModule.h"
 #include "db/DayTime.h"
 #include "db/DbError.h"
@@ -56,19 +57,16 @@ void AddFinishedOrders(TDModule& dm)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QString output;
-    bool byTime = false;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--by-time"))
-            byTime = true;
-        else
-            output = QFileInfo(args[i]).absoluteFilePath();
-    }
-    if (output.isEmpty()) {
-        std::fprintf(stderr, "usage: tarvo-reportdialogshot [--by-time] OUTPUT.png\n");
-        return 2;
-    }
+    const QString usage = QStringLiteral("usage: tarvo-reportdialogshot [--by-time] OUTPUT.png\n");
+    const QString helpText = usage + QStringLiteral("Photographs the report dialog on a fresh demo database with two finished work\norders; --by-time chooses the time span. Run under xvfb-run.\n");
+    tool::CommandLine line(QStringLiteral("tarvo-reportdialogshot"));
+    line.Flag(QStringLiteral("by-time"));
+    if (const auto done = line.Handle(app.arguments().mid(1), helpText, usage))
+        return *done;
+    if (line.Words().size() != 1)
+        return line.Fail(QStringLiteral("give one OUTPUT.png"), usage);
+    const bool byTime = line.IsSet(QStringLiteral("by-time"));
+    const QString output = QFileInfo(line.Words()[0]).absoluteFilePath();
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Dudured.ido"));

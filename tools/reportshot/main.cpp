@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "CommandLine.h"
 #include "db/DataModule.h"
 #include "db/DayTime.h"
 #include "db/DbError.h"
@@ -49,25 +50,25 @@ void Settle()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QString output;
-    QString pdf;
-    int hours = 48;
-    bool mono = false;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--hours") && i + 1 < args.size())
-            hours = std::clamp(args[++i].toInt(), 1, 24 * 366);
-        else if (args[i] == QLatin1String("--bw"))
-            mono = true;
-        else if (args[i] == QLatin1String("--pdf") && i + 1 < args.size())
-            pdf = QFileInfo(args[++i]).absoluteFilePath();
-        else
-            output = QFileInfo(args[i]).absoluteFilePath();
-    }
-    if (output.isEmpty()) {
-        std::fprintf(stderr, "usage: tarvo-reportshot [--hours N] [--bw] [--pdf FILE.pdf] OUTPUT.png\n");
-        return 2;
-    }
+    const QString usage = QStringLiteral("usage: tarvo-reportshot [--hours N] [--bw] [--pdf FILE.pdf] OUTPUT.png\n");
+    const QString helpText = usage + QStringLiteral(
+        "Photographs the report chart window on the demo database with N hours of history (default\n"
+        "48), zoomed into the middle half of the span; --bw in black and white, --pdf also prints it\n"
+        "as the print menu does. Run under xvfb-run.\n");
+    tool::CommandLine line(QStringLiteral("tarvo-reportshot"));
+    line.Value(QStringLiteral("hours"));
+    line.Flag(QStringLiteral("bw"));
+    line.Value(QStringLiteral("pdf"));
+    if (const auto done = line.Handle(app.arguments().mid(1), helpText, usage))
+        return *done;
+    if (line.Words().size() != 1)
+        return line.Fail(QStringLiteral("give one OUTPUT.png"), usage);
+    const QString output = QFileInfo(line.Words()[0]).absoluteFilePath();
+    const int hours =
+        line.IsSet(QStringLiteral("hours")) ? std::clamp(line.Get(QStringLiteral("hours")).toInt(), 1, 24 * 366) : 48;
+    const bool mono = line.IsSet(QStringLiteral("bw"));
+    const QString pdf =
+        line.IsSet(QStringLiteral("pdf")) ? QFileInfo(line.Get(QStringLiteral("pdf"))).absoluteFilePath() : QString();
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Dudured.ido"));

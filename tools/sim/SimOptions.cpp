@@ -1,10 +1,9 @@
 #include "SimOptions.h"
 
-#include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <stdexcept>
 
+#include "CommandLine.h"
 #include "Scenario.h"
 
 namespace tarvo::sim {
@@ -65,73 +64,65 @@ DeviceSpec ParseDeviceSpec(const std::string& text)
 
 SimOptions ParseOptions(const std::vector<std::string>& args)
 {
+    static const char* const Valued[] = {"link", "baud", "seed", "time-scale", "scenario",
+                                         "process-number", "fault-noanswer", "fault-bcc",
+                                         "fault-mnemonic", "fault-garbage", "fault-foreign",
+                                         "fault-ident", "front-keys"};
+    tool::CommandLine line(QStringLiteral("tarvo-sim"));
+    line.Flag(QStringLiteral("stdin"));
+    line.Flag(QStringLiteral("trace"));
+    for (const char* name : Valued)
+        line.Value(QString::fromLatin1(name));
+    QStringList words;
+    for (const std::string& a : args)
+        words << QString::fromStdString(a);
+    if (!line.Parse(words))
+        throw std::invalid_argument(line.Error().toStdString());
+
     SimOptions o;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::string value;
-        bool inlineValue = false;
-        if (name.compare(0, 2, "--") == 0) {
-            const size_t eq = name.find('=');
-            if (eq != std::string::npos) {
-                value = name.substr(eq + 1);
-                name = name.substr(0, eq);
-                inlineValue = true;
-            }
-        } else {
-            o.devices.push_back(ParseDeviceSpec(name));
+    o.help = line.HelpAsked();
+    o.version = line.VersionAsked();
+    for (const QString& w : line.Words())
+        o.devices.push_back(ParseDeviceSpec(w.toStdString()));
+    o.commandsOnStdin = line.IsSet(QStringLiteral("stdin"));
+    o.trace = line.IsSet(QStringLiteral("trace"));
+    for (const char* name : Valued) {
+        if (!line.IsSet(QString::fromLatin1(name)))
             continue;
-        }
-        if (name == "--help" || name == "-h") {
-            o.help = true;
-            continue;
-        }
-        if (name == "--stdin" || name == "--trace") {
-            if (inlineValue)
-                throw std::invalid_argument(name + " takes no value");
-            (name == "--stdin" ? o.commandsOnStdin : o.trace) = true;
-            continue;
-        }
-        static const char* const Valued[] = {"--link", "--baud", "--seed", "--time-scale", "--scenario",
-                                             "--process-number", "--fault-noanswer", "--fault-bcc",
-                                             "--fault-mnemonic", "--fault-garbage", "--fault-foreign",
-                                             "--fault-ident", "--front-keys"};
-        if (std::find(std::begin(Valued), std::end(Valued), name) == std::end(Valued))
-            throw std::invalid_argument("unknown option " + name);
-        if (!inlineValue) {
-            if (i + 1 >= args.size())
-                throw std::invalid_argument(name + " needs a value");
-            value = args[++i];
-        }
-        if (name == "--link")
+        const std::string option = std::string("--") + name;
+        const std::string value = line.Get(QString::fromLatin1(name)).toStdString();
+        if (option == "--link")
             o.link = value;
-        else if (name == "--baud")
-            o.baud = static_cast<int>(Integer(name, value, 0, 1000000));
-        else if (name == "--seed")
-            o.seed = static_cast<uint32_t>(Integer(name, value, 0, 4294967295L));
-        else if (name == "--time-scale") {
-            o.timeScale = Number(name, value);
+        else if (option == "--baud")
+            o.baud = static_cast<int>(Integer(option, value, 0, 1000000));
+        else if (option == "--seed")
+            o.seed = static_cast<uint32_t>(Integer(option, value, 0, 4294967295L));
+        else if (option == "--time-scale") {
+            o.timeScale = Number(option, value);
             if (o.timeScale <= 0)
                 throw std::invalid_argument("--time-scale must be above 0");
-        } else if (name == "--scenario")
+        } else if (option == "--scenario")
             o.scenario = value;
-        else if (name == "--process-number")
-            o.processNumber = static_cast<int>(Integer(name, value, 0, 9999));
-        else if (name == "--fault-noanswer")
-            o.faults.noAnswer = Probability(name, value);
-        else if (name == "--fault-bcc")
-            o.faults.badBcc = Probability(name, value);
-        else if (name == "--fault-mnemonic")
-            o.faults.wrongMnemonic = Probability(name, value);
-        else if (name == "--fault-garbage")
-            o.faults.garbage = Probability(name, value);
-        else if (name == "--fault-foreign")
-            o.faults.foreign = Probability(name, value);
-        else if (name == "--fault-ident")
-            o.faults.wrongIdent = Probability(name, value);
+        else if (option == "--process-number")
+            o.processNumber = static_cast<int>(Integer(option, value, 0, 9999));
+        else if (option == "--fault-noanswer")
+            o.faults.noAnswer = Probability(option, value);
+        else if (option == "--fault-bcc")
+            o.faults.badBcc = Probability(option, value);
+        else if (option == "--fault-mnemonic")
+            o.faults.wrongMnemonic = Probability(option, value);
+        else if (option == "--fault-garbage")
+            o.faults.garbage = Probability(option, value);
+        else if (option == "--fault-foreign")
+            o.faults.foreign = Probability(option, value);
+        else if (option == "--fault-ident")
+            o.faults.wrongIdent = Probability(option, value);
         else
-            o.faults.frontKeys = Probability(name, value);
+            o.faults.frontKeys = Probability(option, value);
     }
-    if (!o.help && o.devices.empty())
+    if (o.help || o.version)
+        return o;
+    if (o.devices.empty())
         throw std::invalid_argument("no controllers given (for example: tarvo-sim FP320@11 KV710@12)");
     for (size_t i = 0; i < o.devices.size(); ++i)
         for (size_t j = 0; j < i; ++j)
@@ -164,6 +155,7 @@ std::string UsageText()
            "                        \"error: ...\" or the command's output, one line each\n"
            "  --process-number N    last process number of the programmers (next run gets N+1)\n"
            "  --trace               log every exchange on standard error\n"
+           "  --help, --version     this text, the program's version\n"
            "Faults, each a probability 0..1 per answered exchange:\n"
            "  --fault-noanswer P    the controller stays silent\n"
            "  --fault-bcc P         data reply with a wrong block check\n"

@@ -26,6 +26,7 @@ struct SimOptions {
     int processNumber = -1;    // first "PI" of the programmers (-1: their default)
     bool trace = false;        // every exchange on standard error
     bool help = false;
+    bool version = false;
     FaultRates faults;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "Scenario.h"
 #include "SimBus.h"
 #include "SimOptions.h"
@@ -59,6 +60,10 @@ int main(int argc, char** argv)
     }
     if (options.help) {
         std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::fputs(tarvo::tool::VersionLine("tarvo-sim").toLocal8Bit().constData(), stdout);
         return 0;
     }
 
