@@ -27,13 +27,6 @@ void Skippable(Step step)
     }
 }
 
-// The high and low alarm limits "1HA".."8HA", "1LA".."8LA".
-bool IsAlarmLimit(const ParamDesc& desc)
-{
-    const std::string m = desc.Mnemonic;
-    return m.size() == 3 && m[0] >= '1' && m[0] <= '8' && (m.compare(1, 2, "HA") == 0 || m.compare(1, 2, "LA") == 0);
-}
-
 }  // namespace
 
 TCQ50::SharedLabels& TCQ50::Labels()
@@ -43,7 +36,7 @@ TCQ50::SharedLabels& TCQ50::Labels()
 }
 
 TCQ50::TCQ50(QWidget* owner, uint8_t group, uint8_t unit)
-    : TDeviceType(owner, group, unit, *TypeByIdTip(4))
+    : TDeviceType(owner, group, unit, TypeOf(DeviceKind::CQ50))
 {
     UpperDisplay = PlaceDisplay(QPoint(56, 55), "init");
     LowerDisplay = PlaceDisplay(QPoint(56, 110), "");
@@ -131,20 +124,5 @@ void TCQ50::UpdateMenus()
 }
 
 void TCQ50::ResetAlarmaClick() { SetStatusBits(4, 2); }
-
-EditRange TCQ50::EditRangeOf(int index) const
-{
-    EditRange r = TDeviceType::EditRangeOf(index);
-    const ParamDesc& desc = GetParamDesc(index);
-    // Values with decimals show as many as the display definition "SH" gives.
-    r.decimals = desc.Decimals == 0 ? 0
-                                    : static_cast<int>(std::clamp(std::trunc(static_cast<double>(ValueOf("SH"))), 0.0, 3.0));
-    if (IsAlarmLimit(desc)) {
-        const SensorRange* row = SensorRow();
-        r.lo = row->Min;
-        r.hi = row->Max;
-    }
-    return r;
-}
 
 }  // namespace tarvo

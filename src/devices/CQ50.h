@@ -42,9 +42,6 @@ public:
     std::array<TOutDioda*, 4> OutputLamps{};  // outputs 1 to 4, left to right
     QAction* ResetAlarma;
 
-protected:
-    EditRange EditRangeOf(int index) const override;
-
 private:
     void StepChannel();
     void ShowMeasuredValue();

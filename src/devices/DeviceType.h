@@ -10,6 +10,7 @@
 
 #include "device/NDev.h"
 #include "devices/TypeTable.h"
+#include "devices/tables/EditRules.h"
 
 class QAction;
 class QMenu;
@@ -39,13 +40,6 @@ private:
     unsigned bits_ = 0;
 };
 
-// Decimals and position range [lo, hi] of the up/down editor for one parameter.
-struct EditRange {
-    int decimals;
-    long long lo;
-    long long hi;
-};
-
 class TDeviceType : public TLumoDevice {
     Q_OBJECT
 public:
@@ -67,8 +61,6 @@ public:
     bool Bit(int n, int bit) const { return (Digit(n) & bit) != 0; }
     // Whether the status word can be decoded (read, complete) and the panel is Online.
     bool Decodable() const;
-    // Row of the type's sensor range table for the current "SN" (clamped into the table).
-    const SensorRange* SensorRow() const;
     // A toggling status-word command: a marked item is unmarked and its bit cleared, else
     // marked and set.
     void ToggleStatusBit(QAction* item, int digit, int bit);
@@ -76,10 +68,9 @@ public:
     void ShowOutputLamps(const std::vector<TOutDioda*>& lamps, const std::vector<int>& bits);
 
 protected:
-    // The editor's range of a numeric parameter; the default is [Min, Max] truncated, not
-    // scaled, with the descriptor's decimals (3 taken from the sensor range table when the
-    // type has one).
-    virtual EditRange EditRangeOf(int index) const;
+    // The editor's range of a numeric parameter: the type's editing rules (EditRules.h) over
+    // the current values.
+    EditRange EditRangeOf(int index) const;
     // How many choices the editor offers: all, but only "IDLE" and "RUN" for the "PC" of an
     // idle programmer.
     int ShownChoices(int index) const;
@@ -93,12 +84,6 @@ protected:
     TOutDioda* SmallBlueLamp();
     // Adds a special command to "Posebne funkcije".
     QAction* AddCommand(const QString& caption, const std::function<void()>& handler);
-    // Decimals of a descriptor: 3 from the sensor range table where the type has one.
-    int ResolvedDecimals(const ParamDesc& desc) const;
-    // Whole editor counts of a scaled value (TruncCounts), kept far inside the range of long
-    // long (the editor cuts positions to sixteen bits anyway); a value that is not a number
-    // counts as 0.
-    static long long EditCounts(double scaled);
     // Types whose "Tabela Parametara" is left to the popup (not enabled by ShowValues).
     void ParamMenuByPopupOnly() { paramMenuByPopup_ = true; }
 

@@ -52,7 +52,7 @@ ProgramStatus DecodeProgramStatus(const std::string& text)
 const std::vector<const char*> TFP320::AlarmLabels = {"d_AL", "LoAL", "HiAL", "HOLd", "Hb  ", "PAU5", "5nb.1", "5nb.2"};
 
 TFP320::TFP320(QWidget* owner, uint8_t group, uint8_t unit)
-    : TDeviceType(owner, group, unit, *TypeByIdTip(3)), alarms_(AlarmLabels)
+    : TDeviceType(owner, group, unit, TypeOf(DeviceKind::FP320)), alarms_(AlarmLabels)
 {
     BuildWidgets();
     ResetAlarma = AddCommand(QStringLiteral("Reset alarma"), [this] { ResetAlarmaClick(); });
@@ -201,22 +201,5 @@ void TFP320::StartProgram() { WriteByMnemonic("PC", "1"); }
 void TFP320::StopProgram() { WriteByMnemonic("PC", "0"); }
 
 void TFP320::SelectProgram(int n) { WriteByMnemonic("PN", std::to_string(n)); }
-
-EditRange TFP320::EditRangeOf(int index) const
-{
-    EditRange r = TDeviceType::EditRangeOf(index);
-    const ParamDesc& desc = GetParamDesc(index);
-    const double s = std::pow(10.0, r.decimals);
-    if (Is(desc, "BH")) {
-        r.lo = EditCounts(s * ValueOf("BL"));
-    } else if (Is(desc, "BL")) {
-        r.hi = EditCounts(s * ValueOf("BH"));
-    } else if (Is(desc, "l1") || Is(desc, "l2") || Is(desc, "HA") || Is(desc, "LA")) {
-        const SensorRange* row = SensorRow();
-        r.lo = row->Min;
-        r.hi = row->Max;
-    }
-    return r;
-}
 
 }  // namespace tarvo

@@ -17,7 +17,7 @@ class TOutDioda;
 
 // What sets one model of the family apart.
 struct RegulatorTraits {
-    int idTip;
+    DeviceKind kind;
     // Digit 2 bit 8 means "an alarm is present" and gates the alarm bits; without a specific
     // cause it stands for an alarm of its own ("__Al"). GR310S takes the cause bits as they are.
     bool alarmFlagGates;
@@ -57,8 +57,6 @@ public:
 
 protected:
     TGRRegulator(QWidget* owner, uint8_t group, uint8_t unit, const RegulatorTraits& traits);
-
-    EditRange EditRangeOf(int index) const override;
 
 private:
     void BuildWidgets();

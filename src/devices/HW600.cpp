@@ -6,7 +6,7 @@
 
 namespace tarvo {
 
-THW600::THW600(QWidget* owner, uint8_t group, uint8_t unit) : TDeviceType(owner, group, unit, *TypeByIdTip(9))
+THW600::THW600(QWidget* owner, uint8_t group, uint8_t unit) : TDeviceType(owner, group, unit, TypeOf(DeviceKind::HW600))
 {
     Prozor = new QFrame(Panel1);
     Prozor->setGeometry(36, 62, 160, 45);

@@ -60,7 +60,7 @@ std::array<std::string, 8> ClockTexts(const QDateTime& now)
 }
 
 TRMV_Disp::TRMV_Disp(QWidget* owner, uint8_t group, uint8_t unit)
-    : TDeviceType(owner, group, unit, *TypeByIdTip(10))
+    : TDeviceType(owner, group, unit, TypeOf(DeviceKind::RMV_Disp))
 {
     Display1 = new TDisplay(Panel1, false, kLineLength);
     Display1->SetKind(IndicatorKind::DotMatrix);

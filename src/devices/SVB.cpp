@@ -46,8 +46,8 @@ std::string CalibrationQuestion(const std::string& input, const std::string& poi
            ".";
 }
 
-TChannelScanner::TChannelScanner(QWidget* owner, uint8_t group, uint8_t unit, int idTip, const ChannelGrid& grid)
-    : TDeviceType(owner, group, unit, *TypeByIdTip(idTip)), grid_(grid), ss_(IndexOf("SS"))
+TChannelScanner::TChannelScanner(QWidget* owner, uint8_t group, uint8_t unit, DeviceKind kind, const ChannelGrid& grid)
+    : TDeviceType(owner, group, unit, TypeOf(kind)), grid_(grid), ss_(IndexOf("SS"))
 {
     for (int c = 0; c < grid_.channels; ++c)
         BuildChannel(c);
@@ -178,17 +178,7 @@ void TChannelScanner::OnValueStored(int index)
         changeAwaited_ = false;
 }
 
-EditRange TChannelScanner::EditRangeOf(int index) const
-{
-    EditRange r = TDeviceType::EditRangeOf(index);
-    if (DecimalsFromDP(GetParamDesc(index))) {
-        const double dp = std::trunc(ValueOf("DP"));
-        r.decimals = dp > 3 ? 3 : dp > 0 ? static_cast<int>(dp) : 0;
-    }
-    return r;
-}
-
-TSVB::TSVB(QWidget* owner, uint8_t group, uint8_t unit) : TChannelScanner(owner, group, unit, 7, kSVBGrid)
+TSVB::TSVB(QWidget* owner, uint8_t group, uint8_t unit) : TChannelScanner(owner, group, unit, DeviceKind::SVB, kSVBGrid)
 {
     KalibracijaLow = AddMenuEntry("Kalibracija Low", [this] { SetStatusBits(1, 8); });
     KalibracijaHigh = AddMenuEntry("Kalibracija High", [this] { SetStatusBits(1, 4); });
@@ -196,7 +186,7 @@ TSVB::TSVB(QWidget* owner, uint8_t group, uint8_t unit) : TChannelScanner(owner,
     AddChannelItems();
 }
 
-TSVB16::TSVB16(QWidget* owner, uint8_t group, uint8_t unit) : TChannelScanner(owner, group, unit, 8, kSVB16Grid)
+TSVB16::TSVB16(QWidget* owner, uint8_t group, uint8_t unit) : TChannelScanner(owner, group, unit, DeviceKind::SVB16, kSVB16Grid)
 {
     AddMenuEntry("-");
     AddChannelItems();

@@ -54,15 +54,12 @@ public:
     std::vector<QAction*> ChannelItems;  // "Dozvola Ulaza: n"
 
 protected:
-    TChannelScanner(QWidget* owner, uint8_t group, uint8_t unit, int idTip, const ChannelGrid& grid);
+    TChannelScanner(QWidget* owner, uint8_t group, uint8_t unit, DeviceKind kind, const ChannelGrid& grid);
 
     // Adds a "Posebne funkcije" entry; "-" is a separator line.
     QAction* AddMenuEntry(const char* caption, const std::function<void()>& handler = {});
     // Appends the "Dozvola Ulaza: n" items, one per channel.
     void AddChannelItems();
-    // Whether a descriptor's decimals are taken from the display definition "DP".
-    virtual bool DecimalsFromDP(const ParamDesc& desc) const = 0;
-    EditRange EditRangeOf(int index) const override;
     void OnValueStored(int index) override;
 
 private:
@@ -82,9 +79,6 @@ public:
 
     QAction* KalibracijaLow;
     QAction* KalibracijaHigh;
-
-protected:
-    bool DecimalsFromDP(const ParamDesc& desc) const override { return desc.Decimals != 0; }
 };
 
 class TSVB16 : public TChannelScanner {
@@ -98,9 +92,6 @@ public:
 
     QAction* DozvolaKalibracije;
     std::vector<QAction*> Kalibracija;  // "Kalibracija 1L", "1H", "2L", "2H"
-
-protected:
-    bool DecimalsFromDP(const ParamDesc& desc) const override { return desc.Decimals == -1; }
 };
 
 }  // namespace tarvo
