@@ -38,11 +38,9 @@ TCQ50::SharedLabels& TCQ50::Labels()
 TCQ50::TCQ50(QWidget* owner, uint8_t group, uint8_t unit)
     : TDeviceType(owner, group, unit, TypeOf(DeviceKind::CQ50))
 {
-    UpperDisplay = PlaceDisplay(QPoint(56, 55), "init");
-    LowerDisplay = PlaceDisplay(QPoint(56, 110), "");
-    const int lampLeft[] = {54, 86, 118, 150};
-    for (size_t i = 0; i < OutputLamps.size(); ++i)
-        OutputLamps[i] = PlaceLamp({lampLeft[i], 98});
+    UpperDisplay = PlaceDisplay(Plate().displays[0].rect, "init");
+    LowerDisplay = PlaceDisplay(Plate().displays[1].rect, "");
+    OutputLamps = PlaceOutputLamps();
     ResetAlarma = AddCommand(QStringLiteral("Reset alarma"), [this] { ResetAlarmaClick(); });
     for (int c = 0; c < Channels; ++c) {
         valueIndex_[static_cast<size_t>(c)] = IndexOf(std::to_string(c + 1) + "PV");

@@ -39,7 +39,7 @@ public:
 
     TDisplay* UpperDisplay;
     TDisplay* LowerDisplay;
-    std::array<TOutDioda*, 4> OutputLamps{};  // outputs 1 to 4, left to right
+    std::vector<TOutDioda*> OutputLamps;  // outputs 1 to 4, left to right
     QAction* ResetAlarma;
 
 private:

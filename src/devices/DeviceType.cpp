@@ -43,6 +43,14 @@ TDeviceType::TDeviceType(QWidget* owner, uint8_t group, uint8_t unit, const Devi
     PrmTable->setEnabled(false);
 }
 
+const PlateLayout& TDeviceType::Plate() const
+{
+    if (const PlateLayout* layout = FindPlateLayout(info_.Model))
+        return *layout;
+    static const PlateLayout plain = PlainPlateLayout(std::string());
+    return plain;
+}
+
 void TDeviceType::SetPicture()
 {
     if (const PlateLayout* layout = FindPlateLayout(info_.Model)) {
@@ -180,6 +188,14 @@ TOutDioda* TDeviceType::PlaceLamp(QPoint at, TOutDioda* lamp)
     lamp->move(at);
     lamp->show();
     return lamp;
+}
+
+std::vector<TOutDioda*> TDeviceType::PlaceOutputLamps()
+{
+    std::vector<TOutDioda*> lamps;
+    for (const QPoint& at : Plate().OutputLamps())
+        lamps.push_back(PlaceLamp(at));
+    return lamps;
 }
 
 TOutDioda* TDeviceType::SmallBlueLamp()

@@ -11,6 +11,7 @@
 #include "device/NDev.h"
 #include "devices/TypeTable.h"
 #include "devices/tables/EditRules.h"
+#include "devices/tables/PlateLayout.h"
 
 class QAction;
 class QMenu;
@@ -80,8 +81,13 @@ protected:
     TDisplay* PlaceDisplay(QRect at, const char* text, const char* hint = nullptr, TDisplay* display = nullptr);
     TDisplay* PlaceDisplay(QPoint at, const char* text, const char* hint = nullptr);
     TOutDioda* PlaceLamp(QPoint at, TOutDioda* lamp = nullptr);
+    // Lamps at the plate's output lamp places ("1", "2", ...), in order.
+    std::vector<TOutDioda*> PlaceOutputLamps();
     // The small blue status lamp several plates carry.
     TOutDioda* SmallBlueLamp();
+    // The type's plate layout (a plain one for a type without its own): where the displays and
+    // lamps go.
+    const PlateLayout& Plate() const;
     // Adds a special command to "Posebne funkcije".
     QAction* AddCommand(const QString& caption, const std::function<void()>& handler);
     // Types whose "Tabela Parametara" is left to the popup (not enabled by ShowValues).

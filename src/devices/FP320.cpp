@@ -60,18 +60,22 @@ TFP320::TFP320(QWidget* owner, uint8_t group, uint8_t unit)
 
 void TFP320::BuildWidgets()
 {
-    const auto display = [this](int digits, QRect at, const char* text) {
-        return PlaceDisplay(at, text, nullptr, new TDisplay(Panel1, true, digits));
+    // The plate's displays: the program number, the upper and the lower green read-out.
+    const PlateLayout& plate = Plate();
+    const auto display = [&](size_t i, const char* text) {
+        const PlateDisplay& d = plate.displays[i];
+        return PlaceDisplay(d.rect, text, nullptr, new TDisplay(Panel1, d.green, d.digits));
     };
-    Display1 = display(4, {74, 52, 72, 32}, "init");
-    Display2 = display(4, {74, 88, 72, 32}, "");
-    Display3 = display(1, {52, 52, 20, 32}, "");
+    Display1 = display(1, "init");
+    Display2 = display(2, "");
+    Display3 = display(0, "");
 
-    for (int i = 0; i < 3; ++i)
-        OutputLamps[static_cast<size_t>(i)] = PlaceLamp({171, 52 + 13 * i});
-    const QPoint profile[] = {{47, 158}, {71, 143}, {108, 135}, {147, 127}, {175, 119}};
+    for (size_t i = 0; i < OutputLamps.size(); ++i)
+        OutputLamps[i] = PlaceLamp(plate.LampAt("OUT" + std::to_string(i + 1)));
+    // The profile lamps follow the outputs on the plate, "PAUSE" first.
+    const size_t first = static_cast<size_t>(plate.LampIndex("PAUSE"));
     for (size_t i = 0; i < ProfileLamps.size(); ++i)
-        ProfileLamps[i] = PlaceLamp(profile[i]);
+        ProfileLamps[i] = PlaceLamp(plate.lamps.at(first + i).pos);
 }
 
 void TFP320::ShowValues()

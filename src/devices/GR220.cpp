@@ -22,13 +22,12 @@ TGR220::TGR220(QWidget* owner, uint8_t group, uint8_t unit)
 
 void TGR220::BuildWidgets()
 {
-    Display1 = PlaceDisplay(QPoint(56, 55), "init", "Izmerena vrednost na ulazu 1");
-    Display2 = PlaceDisplay(QPoint(56, 110), "", "Izmerena vrednost na ulazu 2");
-    const int lefts[] = {86, 118, 150};
-    for (size_t i = 0; i < OutputLamps.size(); ++i)
-        OutputLamps[i] = PlaceLamp({lefts[i], 98});
-    StatusLampA = PlaceLamp({140, 47}, SmallBlueLamp());
-    StatusLampB = PlaceLamp({76, 47}, SmallBlueLamp());
+    const PlateLayout& plate = Plate();
+    Display1 = PlaceDisplay(plate.displays[0].rect, "init", "Izmerena vrednost na ulazu 1");
+    Display2 = PlaceDisplay(plate.displays[1].rect, "", "Izmerena vrednost na ulazu 2");
+    OutputLamps = PlaceOutputLamps();
+    StatusLampA = PlaceLamp(plate.LampAt("A"), SmallBlueLamp());
+    StatusLampB = PlaceLamp(plate.LampAt("B"), SmallBlueLamp());
 }
 
 void TGR220::ShowValues()

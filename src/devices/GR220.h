@@ -28,7 +28,7 @@ public:
 
     TDisplay* Display1;
     TDisplay* Display2;
-    std::array<TOutDioda*, 3> OutputLamps{};
+    std::vector<TOutDioda*> OutputLamps;  // outputs 1 to 3
     TOutDioda* StatusLampA;
     TOutDioda* StatusLampB;
     QAction* StartNovogCiklusa;

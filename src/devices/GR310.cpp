@@ -38,13 +38,12 @@ TGR210::TGR210(QWidget* owner, uint8_t group, uint8_t unit) : TGRRegulator(owner
 
 void TGRRegulator::BuildWidgets()
 {
-    Display1 = PlaceDisplay(QPoint(56, 55), "init", "Izmerena vrednost");
-    Display2 = PlaceDisplay(QPoint(56, 110), "", "Zadata vrednost");
-    const int lefts[] = {86, 118, 150};
-    for (size_t i = 0; i < OutputLamps.size(); ++i)
-        OutputLamps[i] = PlaceLamp({lefts[i], 98});
-    ManualLamp = PlaceLamp({138, 45}, SmallBlueLamp());
-    StatusLamp = PlaceLamp({78, 45}, SmallBlueLamp());
+    const PlateLayout& plate = Plate();
+    Display1 = PlaceDisplay(plate.displays[0].rect, "init", "Izmerena vrednost");
+    Display2 = PlaceDisplay(plate.displays[1].rect, "", "Zadata vrednost");
+    OutputLamps = PlaceOutputLamps();
+    ManualLamp = PlaceLamp(plate.LampAt("MAN"), SmallBlueLamp());
+    StatusLamp = PlaceLamp(plate.LampAt("ST"), SmallBlueLamp());
 }
 
 void TGRRegulator::BuildCommands()

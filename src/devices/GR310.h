@@ -45,7 +45,7 @@ public:
 
     TDisplay* Display1;
     TDisplay* Display2;
-    std::array<TOutDioda*, 3> OutputLamps{};
+    std::vector<TOutDioda*> OutputLamps;  // outputs 1 to 3
     TOutDioda* ManualLamp;
     TOutDioda* StatusLamp;  // on the plate; no state of these controllers lights it
     QAction* ResetAlarma;

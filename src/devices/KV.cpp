@@ -17,13 +17,12 @@ const int kLampBits[] = {8, 4, 2, 1};
 
 }  // namespace
 
-TKVRegulator::TKVRegulator(QWidget* owner, uint8_t group, uint8_t unit, DeviceKind kind, const std::vector<int>& lampLefts)
+TKVRegulator::TKVRegulator(QWidget* owner, uint8_t group, uint8_t unit, DeviceKind kind)
     : TDeviceType(owner, group, unit, TypeOf(kind))
 {
-    Display1 = PlaceDisplay(QPoint(56, 55), "5CAn");
-    Display2 = PlaceDisplay(QPoint(56, 110), "");
-    for (int left : lampLefts)
-        OutputLamps.push_back(PlaceLamp({left, 98}));
+    Display1 = PlaceDisplay(Plate().displays[0].rect, "5CAn");
+    Display2 = PlaceDisplay(Plate().displays[1].rect, "");
+    OutputLamps = PlaceOutputLamps();
     // The parameter table opens from the popup while Online; the display tick leaves it alone.
     ParamMenuByPopupOnly();
 }
@@ -60,7 +59,7 @@ void TKVRegulator::ShowState(const char* upper, const char* lower)
     Display2->SetText(lower);
 }
 
-TKV710::TKV710(QWidget* owner, uint8_t group, uint8_t unit) : TKVRegulator(owner, group, unit, DeviceKind::KV710, {86, 118, 150})
+TKV710::TKV710(QWidget* owner, uint8_t group, uint8_t unit) : TKVRegulator(owner, group, unit, DeviceKind::KV710)
 {
     UkljucenIzlaz3 = AddCommand(QStringLiteral("Ukljucen IZLAZ3"), [this] { UkljucenIzlaz3Click(); });
     UkljucenIzlaz3->setCheckable(true);
@@ -76,6 +75,6 @@ void TKV710::UpdateMenus()
 
 void TKV710::UkljucenIzlaz3Click() { ToggleStatusBit(UkljucenIzlaz3, 1, 2); }
 
-TKV720::TKV720(QWidget* owner, uint8_t group, uint8_t unit) : TKVRegulator(owner, group, unit, DeviceKind::KV720, {56, 87, 118, 149}) {}
+TKV720::TKV720(QWidget* owner, uint8_t group, uint8_t unit) : TKVRegulator(owner, group, unit, DeviceKind::KV720) {}
 
 }  // namespace tarvo

@@ -23,8 +23,7 @@ public:
     std::vector<TOutDioda*> OutputLamps;
 
 protected:
-    // lampLefts: left edges of the output lamps, in order.
-    TKVRegulator(QWidget* owner, uint8_t group, uint8_t unit, DeviceKind kind, const std::vector<int>& lampLefts);
+    TKVRegulator(QWidget* owner, uint8_t group, uint8_t unit, DeviceKind kind);
 
 private:
     void ShowOnline();

@@ -19,14 +19,10 @@ namespace tarvo {
 class TDisplay;
 
 // Where the channel panels of a model sit and how they look.
+// The channel panels sit on the plate layout's windows, each with its read-out; the types differ
+// in the bevel around a panel.
 struct ChannelGrid {
-    int channels;
-    int pitchY;     // vertical distance between two channel panels
-    int top;        // top of the first row
-    QSize size;     // one channel panel
-    QRect display;  // the read-out inside a channel panel
-    bool sunken;    // a lowered bevel around each channel panel
-    int bevel;      // its width
+    bool sunken;  // a lowered bevel (of the window's bezel width) around each channel panel
 };
 
 // The confirmation asked before a calibration of `input` ("ULAZ1") at point `point` ("S0").
@@ -43,7 +39,7 @@ public:
     // Switches channel c on or off (button or "Dozvola Ulaza" item): asks, then writes the
     // whole "SS" with the channel's bit changed.
     void ToggleChannel(int c);
-    int ChannelCount() const { return grid_.channels; }
+    int ChannelCount() const { return static_cast<int>(Plate().windows.size()); }
     // Whether a channel change is written but not yet confirmed by a fresh "SS" read; the
     // channel controls wait for it.
     bool ChannelChangeAwaited() const { return changeAwaited_; }
