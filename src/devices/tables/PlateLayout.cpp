@@ -1,7 +1,8 @@
 #include "devices/tables/PlateLayout.h"
 
-#include <cctype>
 #include <initializer_list>
+
+#include "devices/TypeTable.h"
 
 namespace tarvo {
 
@@ -180,16 +181,6 @@ std::vector<PlateLayout> BuildLayouts()
     return all;
 }
 
-bool SameModel(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 }  // namespace
 
 const std::vector<PlateLayout>& PlateLayouts()
@@ -200,8 +191,9 @@ const std::vector<PlateLayout>& PlateLayouts()
 
 const PlateLayout* FindPlateLayout(const std::string& model)
 {
+    const DeviceTypeInfo* type = TypeByModel(model);  // the model names are the types'
     for (const PlateLayout& l : PlateLayouts())
-        if (SameModel(l.model, model))
+        if (type && l.model == type->Model)
             return &l;
     return nullptr;
 }
