@@ -52,9 +52,11 @@ struct SensorRange {
     int Decimals;
 };
 
-// One record per type. The widget-free parts live here; the plate layout is PlateLayoutOf
-// (tables/PlateLayout.h), the panel class comes from CreateDevicePanel (devices/DevicePanels.cpp)
-// and the simulator's behaviour from MakeModel (tools/sim/SimModels.cpp), all keyed by Kind.
+// One record per type. The widget-free parts live here and beside it: the parameter table
+// (tables/<Model>Table.cpp), the editing rules (tables/EditRules.h) and the plate layout
+// (tables/PlateLayout.h, found by Model). The panel class comes from CreateDevicePanel
+// (devices/DevicePanels.cpp) and the simulator's behaviour from MakeModel (tools/sim), both
+// keyed by Kind; a type missing there gets the generic panel and a plain simulated indicator.
 struct DeviceTypeInfo {
     DeviceKind Kind;
     const char* ClassName;      // "TFP320"

@@ -113,10 +113,9 @@ std::unique_ptr<Behaviour> MakeModel(const DeviceTypeInfo& type)
         return MakeChannelScanner(16);
     case DeviceKind::RMV_Disp:
         return MakeClockDisplay();
-    case DeviceKind::HW600:
-        break;
+    default:  // HW600, and a type without a behaviour of its own: a plain indicator
+        return MakeIndicator(IndicatorKind::HW600);
     }
-    return MakeIndicator(IndicatorKind::HW600);
 }
 
 void Ambient::Init(Rng& rng, double low, double high)
