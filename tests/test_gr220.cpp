@@ -188,8 +188,10 @@ TEST_F(GR220Test, EditorRanges)
         {"2HS", 1, 0, 0, -20, 0, 0, -19, 1200},
         {"1LS", 6, 0, 100, 0, 0, 1, -999, 999},        // from the sensor's minimum to a count under the maximum
         {"2LS", 3, 0, 0, 0, 500, 0, 0, 499},
-        {"1SL", 0, 300, 200, 0, 0, 0, 200, 200},       // contradicting limits: the maximum holds
-        {"1HS", 0, 1200, 0, 0, 0, 0, 1201, 1201},      // minimum above the sensor range
+        // After a sensor change the limits stay inside the new sensor's range (R: 0 .. 1600).
+        {"1SL", 3, -150, 350, 0, 0, 0, 0, 350},
+        {"1HS", 3, -150, 0, 0, 0, 0, 0, 1600},
+        {"2LS", 3, 0, 0, 0, 2000, 0, 0, 1600},
         {"1OF", 6, 0, 0, 0, 0, 2, -999, 9999},         // decimals 2 as given, limits unscaled
         {"1HB", 8, 0, 0, 0, 0, 1, 0, 9999},            // decimals 3 resolved, limits unscaled
         {"1TM", 6, 0, 0, 0, 0, 0, 0, 9999},
@@ -208,5 +210,32 @@ TEST_F(GR220Test, EditorRanges)
         EXPECT_EQ(d->EditDecimals, c.decimals) << what;
         EXPECT_EQ(d->VrednostParametra->Minimum(), c.lo - 1) << what;
         EXPECT_EQ(d->VrednostParametra->Maximum(), c.hi + 1) << what;
+    }
+}
+
+TEST_F(GR220Test, CrossedLimitsOpenNoEditor)
+{
+    struct Case {
+        const char* param;
+        float sn, ls1, hs1;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"1SL", 0, 300, 200, "Parametar \"Zadata temperatura\"  se ne moze menjati: donja granica 300 je iznad gornje 200"},
+        // A minimum set point above the sensor's range leaves the maximum nothing.
+        {"1HS", 0, 1200, 0, "Parametar \"Maksimalna zadata\"  se ne moze menjati: donja granica 1201 je iznad gornje 1000"},
+        // The set point of limits the new sensor cannot reach (B: 0 .. 1600).
+        {"1SL", 5, -150, -20, "Parametar \"Zadata temperatura\"  se ne moze menjati: donja granica 0 je iznad gornje -20"},
+    };
+    for (const Case& c : cases) {
+        ScriptedOperator::Instance().Clear();
+        Set("SN", "", c.sn);
+        Set("1LS", "", c.ls1);
+        Set("1HS", "", c.hs1);
+        d->OpenParamEditor(d->IndexOf(c.param));
+        EXPECT_FALSE(d->EditorShown()) << c.param;
+        const auto& boxes = ScriptedOperator::Instance().boxes;
+        ASSERT_EQ(boxes.size(), 1u) << c.param;
+        EXPECT_EQ(boxes[0].text, c.message);
     }
 }

@@ -252,7 +252,6 @@ TEST_F(KVTest, EditorRangesAreWholeUnitsWithCoupledLimits)
         {kv710.get(), "1SP", {{"1HS", 23.4f}}, 1, -990, 230},
         {kv720.get(), "1SP", {{"1HS", 999.9f}}, 1, -990, 9990},
         {kv720.get(), "1SP", {{"1HS", -50.5f}}, 1, -990, -510},  // a fraction below: the whole unit under it
-        {kv720.get(), "1SP", {{"1HS", -99.5f}}, 1, -1000, -1000}, // below the table's minimum: only the limit
         {kv710.get(), "1HY", {}, 1, 0, 1000},                    // 0.1 .. 100 truncated: 0.0 .. 100.0
         {kv710.get(), "2SP", {}, 1, -90, 990},
         {kv710.get(), "1IT", {}, 0, 0, 9999},                     // no decimals: unscaled
@@ -262,7 +261,6 @@ TEST_F(KVTest, EditorRangesAreWholeUnitsWithCoupledLimits)
         {kv710.get(), "1BL", {{"1BH", 100.0f}}, 1, -90, 1000},
         {kv710.get(), "2BH", {{"2BL", 10.0f}}, 1, 100, 1200},
         {kv720.get(), "2BL", {{"2BH", 95.2f}}, 1, -990, 950},
-        {kv720.get(), "2BL", {{"2BH", -150.0f}}, 1, -1500, -1500},
     };
     for (const Case& c : cases) {
         for (const auto& [mnemonic, value] : c.values)
@@ -272,6 +270,30 @@ TEST_F(KVTest, EditorRangesAreWholeUnitsWithCoupledLimits)
         EXPECT_EQ(c.d->EditDecimals, c.decimals) << what;
         EXPECT_EQ(c.d->VrednostParametra->Minimum(), c.lo - 1) << what;
         EXPECT_EQ(c.d->VrednostParametra->Maximum(), c.hi + 1) << what;
+    }
+}
+
+TEST_F(KVTest, CoupledLimitsBeyondTheTablesOtherEndOpenNoEditor)
+{
+    struct Case {
+        TKVRegulator* d;
+        const char* param;
+        const char* source;
+        float value;
+    };
+    const Case cases[] = {
+        {kv720.get(), "1SP", "1HS", -99.5f},   // the maximum set point under the table's minimum
+        {kv720.get(), "2BL", "2BH", -150.0f},  // the upper break under the lower break's minimum
+        {kv710.get(), "1BH", "1BL", 130.0f},   // the lower break over the upper break's maximum
+    };
+    for (const Case& c : cases) {
+        ScriptedOperator::Instance().Clear();
+        Set(*c.d, c.source, "", c.value);
+        c.d->OpenParamEditor(c.d->IndexOf(c.param));
+        EXPECT_FALSE(c.d->EditorShown()) << c.param;
+        const auto& boxes = ScriptedOperator::Instance().boxes;
+        ASSERT_EQ(boxes.size(), 1u) << c.param;
+        EXPECT_NE(boxes[0].text.find("se ne moze menjati: donja granica"), std::string::npos) << boxes[0].text;
     }
 }
 

@@ -134,8 +134,8 @@ TEST_F(RMVDispTest, ShowsTheDisplayedTextOnlyOnline)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"23.4 52%", "23.4 52%"}, {"12:45:30", "12:45:30"}, {"TARVO   ", "TARVO   "},
-        {"HI", "HI      "},  // a short line starts at the first cell, as on the unit
-        {"", "        "}};
+        {"HI", "HI"},  // as reported: a short text keeps the display's right alignment
+        {"", ""}};
     for (const auto& [dx, shown] : cases) {
         Set("DX", dx);
         d->ShowValues();
@@ -292,15 +292,18 @@ TEST_F(RMVDispTest, MessageCarriesOnlyPrintableAscii)
     TPorukaDlg dlg(QStringLiteral("AB"));
     dlg.Tekst->end(false);
     // Typed as the keyboard delivers it, one character per key press.
-    for (const QChar c : QStringLiteral("\u0160ta?\u010d!")) {
+    // '{', '|', '}' and '~' lie beyond the bus alphabet (blank to 'z').
+    for (const QChar c : QStringLiteral("\u0160ta?\u010d{|}~!z")) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(dlg.Tekst, &press);
     }
-    EXPECT_EQ(dlg.Tekst->text(), "ABta?!");
-    EXPECT_EQ(dlg.Message(), "ABta?!  ");
+    EXPECT_EQ(dlg.Tekst->text(), "ABta?!z");
+    EXPECT_EQ(dlg.Message(), "ABta?!z ");
     // Whatever reaches the cut all the same goes out as '?'.
     EXPECT_EQ(FitMessage(QStringLiteral("\u0160ta\tje")), "?ta?je  ");
     EXPECT_EQ(FitMessage(QStringLiteral("1234567890"), 8), "12345678");
+    EXPECT_EQ(FitMessage(QStringLiteral("a{b|c}d~")), "a?b?c?d?");
+    EXPECT_EQ(FitMessage(QStringLiteral(" AZaz09")), " AZaz09 ");
 }
 
 TEST_F(RMVDispTest, AlarmTimesAreReadFromTheirValueTexts)

@@ -86,8 +86,9 @@ TEST(SimBus, WritesAreJudgedAgainstTheTable)
         const char* readBack;  // value text afterwards (null: not checked)
     } cases[] = {
         {0, "1SP", "25.0", ACK, "25.0"},
-        {0, "1SP", "-99.9", ACK, "-99.9"},
-        {0, "1SP", "1000.0", NAK, "-99.9"},   // above 999.9
+        {0, "1SP", "-99.0", ACK, "-99.0"},    // the editor's range: whole degrees of the table
+        {0, "1SP", "-99.9", NAK, "-99.0"},
+        {0, "1SP", "80.1", NAK, "-99.0"},     // above the maximum set point "1HS" (80.0)
         {0, "1SP", "12,5", NAK, nullptr},     // comma is no decimal separator
         {0, "1SP", "abc", NAK, nullptr},
         {0, "1SP", "", NAK, nullptr},

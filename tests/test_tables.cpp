@@ -9,6 +9,7 @@
 #include <string>
 
 #include "devices/TypeTable.h"
+#include "devices/tables/PlateLayout.h"
 
 using namespace tarvo;
 
@@ -94,6 +95,24 @@ TEST(TypeTable, LookupByTypeNumberAndModel)
     EXPECT_EQ(TypeByModel(""), nullptr);
     EXPECT_EQ(TypeByModel("GR31"), nullptr);    // prefix of a model is no model
     EXPECT_EQ(TypeByModel("GR310SX"), nullptr);
+}
+
+// Each kind names its own record, and each record its plate layout.
+TEST(TypeTable, EachKindHasItsRecordAndPlate)
+{
+    for (const ExpectedType& e : kTypes) {
+        SCOPED_TRACE(e.Model);
+        const DeviceTypeInfo& t = TypeOf(static_cast<DeviceKind>(e.ID_Tip));
+        EXPECT_EQ(&t, TypeByIdTip(e.ID_Tip));
+        EXPECT_EQ(static_cast<int>(t.Kind), e.ID_Tip);
+        const PlateLayout* plate = FindPlateLayout(e.Model);
+        ASSERT_NE(plate, nullptr);
+        EXPECT_STREQ(plate->model.c_str(), t.Model);
+        EXPECT_EQ(plate->LampIndex("COM"), 0) << "the communication lamp comes first";
+        EXPECT_FALSE(plate->displays.empty());
+    }
+    EXPECT_EQ(FindPlateLayout("gr310s"), FindPlateLayout("GR310S"));
+    EXPECT_EQ(FindPlateLayout("NoSuchModel"), nullptr);
 }
 
 // Identification picks the type from the "II" reply, so no code may belong to two types.

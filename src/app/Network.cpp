@@ -29,8 +29,6 @@ namespace tarvo {
 
 namespace {
 
-// Type number of the programmer, whose panel drives the work orders.
-constexpr int kProgrammerType = 3;
 // Gap between panels on a page, in pixels.
 constexpr int kPanelGap = 10;
 const char* const kPlacementCount = "placementCount";
@@ -241,8 +239,8 @@ void TForm1::AddDevicePanel()
     TDeviceType* built = panel.release();
     DeviceList.push_back(built);
     PanelPages[built] = page;
-    // A later programmer row replaces an earlier one.
-    if (tip == kProgrammerType)
+    // A later programmer row replaces an earlier one; its panel drives the work orders.
+    if (built->Info().Kind == DeviceKind::FP320)
         if (auto* fp = dynamic_cast<TFP320*>(built))
             Programmer = fp;
 }

@@ -353,14 +353,4 @@ void TLumoDevice::PostaviBtnClick()
 
 void TLumoDevice::CancelBtnClick() { HideEditPanel(); }
 
-double TruncCounts(double counts)
-{
-    // Values arrive as decimal texts held in single precision: 23.4 becomes 23.39999..., whose
-    // 234 counts must not truncate to 233. Snap to a whole count within representation error.
-    const double nearest = std::round(counts);
-    if (std::fabs(counts - nearest) < 0.01)
-        return nearest;
-    return std::trunc(counts);
-}
-
 }  // namespace tarvo

@@ -108,10 +108,6 @@ private:
 // check mark as it was before the click.
 void OnClick(QAction* item, const std::function<void()>& handler);
 
-// Whole editor counts of a scaled value: truncated, but snapped to the nearest count when the
-// difference is only single-precision representation error.
-double TruncCounts(double counts);
-
 // Formats a value as the editor shows it: 0 "###0", 1 "###0.0", 2 "##0.00", 3 "#0.000".
 QString FormatEditValue(double value, int decimals);
 

@@ -1,5 +1,7 @@
 #include "device/ParamDesc.h"
 
+#include <cmath>
+
 namespace tarvo {
 
 int ParamDesc::ChoiceCount() const
@@ -9,6 +11,16 @@ int ParamDesc::ChoiceCount() const
         while (Choices[n])
             ++n;
     return n;
+}
+
+double TruncCounts(double counts)
+{
+    // Values arrive as decimal texts held in single precision: 23.4 becomes 23.39999..., whose
+    // 234 counts must not truncate to 233. Snap to a whole count within representation error.
+    const double nearest = std::round(counts);
+    if (std::fabs(counts - nearest) < 0.01)
+        return nearest;
+    return std::trunc(counts);
 }
 
 namespace StatusWord {

@@ -26,6 +26,10 @@ struct ParamDesc {
     int ChoiceCount() const;
 };
 
+// Whole editor counts of a scaled value: truncated, but snapped to the nearest count when the
+// difference is only single-precision representation error.
+double TruncCounts(double counts);
+
 // Status word: ">" followed by four hex digits; digit n (1..4) is the character at position n.
 // Bits of a digit are named by their value (8, 4, 2, 1).
 namespace StatusWord {

@@ -27,13 +27,6 @@ void Skippable(Step step)
     }
 }
 
-// The high and low alarm limits "1HA".."8HA", "1LA".."8LA".
-bool IsAlarmLimit(const ParamDesc& desc)
-{
-    const std::string m = desc.Mnemonic;
-    return m.size() == 3 && m[0] >= '1' && m[0] <= '8' && (m.compare(1, 2, "HA") == 0 || m.compare(1, 2, "LA") == 0);
-}
-
 }  // namespace
 
 TCQ50::SharedLabels& TCQ50::Labels()
@@ -43,13 +36,11 @@ TCQ50::SharedLabels& TCQ50::Labels()
 }
 
 TCQ50::TCQ50(QWidget* owner, uint8_t group, uint8_t unit)
-    : TDeviceType(owner, group, unit, *TypeByIdTip(4))
+    : TDeviceType(owner, group, unit, TypeOf(DeviceKind::CQ50))
 {
-    UpperDisplay = PlaceDisplay(QPoint(56, 55), "init");
-    LowerDisplay = PlaceDisplay(QPoint(56, 110), "");
-    const int lampLeft[] = {54, 86, 118, 150};
-    for (size_t i = 0; i < OutputLamps.size(); ++i)
-        OutputLamps[i] = PlaceLamp({lampLeft[i], 98});
+    UpperDisplay = PlaceDisplay(Plate().displays[0].rect, "init");
+    LowerDisplay = PlaceDisplay(Plate().displays[1].rect, "");
+    OutputLamps = PlaceOutputLamps();
     ResetAlarma = AddCommand(QStringLiteral("Reset alarma"), [this] { ResetAlarmaClick(); });
     for (int c = 0; c < Channels; ++c) {
         valueIndex_[static_cast<size_t>(c)] = IndexOf(std::to_string(c + 1) + "PV");
@@ -131,21 +122,6 @@ void TCQ50::UpdateMenus()
 }
 
 void TCQ50::ResetAlarmaClick() { SetStatusBits(4, 2); }
-
-EditRange TCQ50::EditRangeOf(int index) const
-{
-    EditRange r = TDeviceType::EditRangeOf(index);
-    const ParamDesc& desc = GetParamDesc(index);
-    // Values with decimals show as many as the display definition "SH" gives.
-    r.decimals = desc.Decimals == 0 ? 0
-                                    : static_cast<int>(std::clamp(std::trunc(static_cast<double>(ValueOf("SH"))), 0.0, 3.0));
-    if (IsAlarmLimit(desc)) {
-        const SensorRange* row = SensorRow();
-        r.lo = row->Min;
-        r.hi = row->Max;
-    }
-    return r;
-}
 
 bool TCQ50::AlarmActive() const
 {

@@ -40,11 +40,8 @@ public:
 
     TDisplay* UpperDisplay;
     TDisplay* LowerDisplay;
-    std::array<TOutDioda*, 4> OutputLamps{};  // outputs 1 to 4, left to right
+    std::vector<TOutDioda*> OutputLamps;  // outputs 1 to 4, left to right
     QAction* ResetAlarma;
-
-protected:
-    EditRange EditRangeOf(int index) const override;
 
 private:
     void StepChannel();

@@ -1,4 +1,4 @@
-// The panel class of each device-table type number.
+// The panel class of each device type; a type without one of its own gets the generic panel.
 #include "devices/CQ50.h"
 #include "devices/DeviceType.h"
 #include "devices/FP320.h"
@@ -12,41 +12,40 @@
 
 namespace tarvo {
 
+namespace {
+
+using PanelFactory = TDeviceType* (*)(QWidget* owner, uint8_t group, uint8_t unit);
+
+template <class Panel>
+TDeviceType* Make(QWidget* owner, uint8_t group, uint8_t unit)
+{
+    return new Panel(owner, group, unit);
+}
+
+struct PanelEntry {
+    DeviceKind kind;
+    PanelFactory make;
+};
+
+const PanelEntry kPanels[] = {
+    {DeviceKind::LX410i, Make<TLX410i>}, {DeviceKind::KV710, Make<TKV710>},   {DeviceKind::GR220, Make<TGR220>},
+    {DeviceKind::FP320, Make<TFP320>},   {DeviceKind::CQ50, Make<TCQ50>},     {DeviceKind::GR310, Make<TGR310>},
+    {DeviceKind::GR210, Make<TGR210>},   {DeviceKind::SVB, Make<TSVB>},       {DeviceKind::SVB16, Make<TSVB16>},
+    {DeviceKind::HW600, Make<THW600>},   {DeviceKind::RMV_Disp, Make<TRMV_Disp>}, {DeviceKind::GR310S, Make<TGR310S>},
+    {DeviceKind::KV720, Make<TKV720>},
+};
+
+}  // namespace
+
 TDeviceType* CreateDevicePanel(int idTip, QWidget* owner, uint8_t group, uint8_t unit)
 {
     const DeviceTypeInfo* info = TypeByIdTip(idTip);
     if (!info)
         return nullptr;
-    switch (idTip) {
-    case 0:
-        return new TLX410i(owner, group, unit);
-    case 1:
-        return new TKV710(owner, group, unit);
-    case 2:
-        return new TGR220(owner, group, unit);
-    case 3:
-        return new TFP320(owner, group, unit);
-    case 4:
-        return new TCQ50(owner, group, unit);
-    case 5:
-        return new TGR310(owner, group, unit);
-    case 6:
-        return new TGR210(owner, group, unit);
-    case 7:
-        return new TSVB(owner, group, unit);
-    case 8:
-        return new TSVB16(owner, group, unit);
-    case 9:
-        return new THW600(owner, group, unit);
-    case 10:
-        return new TRMV_Disp(owner, group, unit);
-    case 11:
-        return new TGR310S(owner, group, unit);
-    case 12:
-        return new TKV720(owner, group, unit);
-    default:
-        return new TDeviceType(owner, group, unit, *info);
-    }
+    for (const PanelEntry& e : kPanels)
+        if (e.kind == info->Kind)
+            return e.make(owner, group, unit);
+    return new TDeviceType(owner, group, unit, *info);
 }
 
 }  // namespace tarvo

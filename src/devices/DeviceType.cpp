@@ -43,6 +43,14 @@ TDeviceType::TDeviceType(QWidget* owner, uint8_t group, uint8_t unit, const Devi
     PrmTable->setEnabled(false);
 }
 
+const PlateLayout& TDeviceType::Plate() const
+{
+    if (const PlateLayout* layout = FindPlateLayout(info_.Model))
+        return *layout;
+    static const PlateLayout plain = PlainPlateLayout(std::string());
+    return plain;
+}
+
 void TDeviceType::SetPicture()
 {
     if (const PlateLayout* layout = FindPlateLayout(info_.Model)) {
@@ -92,14 +100,6 @@ bool TDeviceType::IsMyIdentity() const { return info_.IsIdentity(ValueTexts[0]);
 
 bool TDeviceType::Decodable() const { return State == StateOnline && StatusText().size() >= 5; }
 
-const SensorRange* TDeviceType::SensorRow() const
-{
-    if (!info_.Sensors || info_.SensorCount <= 0)
-        return nullptr;
-    const int sn = std::clamp(static_cast<int>(ValueOf("SN")), 0, info_.SensorCount - 1);
-    return &info_.Sensors[sn];
-}
-
 void TDeviceType::RefreshParamCaptions()
 {
     for (int i = 0; i < ParamCount(); ++i) {
@@ -121,27 +121,9 @@ void TDeviceType::RefreshParamCaptions()
     }
 }
 
-int TDeviceType::ResolvedDecimals(const ParamDesc& desc) const
-{
-    if (desc.Decimals == 3 && info_.Sensors) {
-        if (const SensorRange* row = SensorRow())
-            return row->Decimals;
-    }
-    return desc.Decimals;
-}
-
-long long TDeviceType::EditCounts(double scaled)
-{
-    if (std::isnan(scaled))
-        return 0;
-    return static_cast<long long>(std::clamp(TruncCounts(scaled), -1e9, 1e9));
-}
-
 EditRange TDeviceType::EditRangeOf(int index) const
 {
-    const ParamDesc& desc = GetParamDesc(index);
-    return {ResolvedDecimals(desc), static_cast<long long>(std::trunc(desc.MinValue)),
-            static_cast<long long>(std::trunc(desc.MaxValue))};
+    return ParamEditRange(info_, index, [this](const char* mnemonic) { return static_cast<double>(ValueOf(mnemonic)); });
 }
 
 bool Is(const ParamDesc& desc, const char* mnemonic) { return std::strcmp(desc.Mnemonic, mnemonic) == 0; }
@@ -169,7 +151,7 @@ void TDeviceType::OpenParamEditor(int index)
         return;
     }
     const EditRange range = EditRangeOf(index);
-    if (range.lo > range.hi) {
+    if (range.Empty()) {
         // Limits taken from other parameters can cross: no value would be accepted.
         const double s = std::pow(10.0, range.decimals);
         Op().Message(std::string("Parametar \"") + desc.Caption + "\"  se ne moze menjati: donja granica " +
@@ -206,6 +188,14 @@ TOutDioda* TDeviceType::PlaceLamp(QPoint at, TOutDioda* lamp)
     lamp->move(at);
     lamp->show();
     return lamp;
+}
+
+std::vector<TOutDioda*> TDeviceType::PlaceOutputLamps()
+{
+    std::vector<TOutDioda*> lamps;
+    for (const QPoint& at : Plate().OutputLamps())
+        lamps.push_back(PlaceLamp(at));
+    return lamps;
 }
 
 TOutDioda* TDeviceType::SmallBlueLamp()

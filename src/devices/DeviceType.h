@@ -10,6 +10,8 @@
 
 #include "device/NDev.h"
 #include "devices/TypeTable.h"
+#include "devices/tables/EditRules.h"
+#include "devices/tables/PlateLayout.h"
 
 class QAction;
 class QMenu;
@@ -39,13 +41,6 @@ private:
     unsigned bits_ = 0;
 };
 
-// Decimals and position range [lo, hi] of the up/down editor for one parameter.
-struct EditRange {
-    int decimals;
-    long long lo;
-    long long hi;
-};
-
 class TDeviceType : public TLumoDevice {
     Q_OBJECT
 public:
@@ -69,8 +64,6 @@ public:
     bool Bit(int n, int bit) const { return (Digit(n) & bit) != 0; }
     // Whether the status word can be decoded (read, complete) and the panel is Online.
     bool Decodable() const;
-    // Row of the type's sensor range table for the current "SN" (clamped into the table).
-    const SensorRange* SensorRow() const;
     // A toggling status-word command: a marked item is unmarked and its bit cleared, else
     // marked and set.
     void ToggleStatusBit(QAction* item, int digit, int bit);
@@ -78,10 +71,9 @@ public:
     void ShowOutputLamps(const std::vector<TOutDioda*>& lamps, const std::vector<int>& bits);
 
 protected:
-    // The editor's range of a numeric parameter; the default is [Min, Max] truncated, not
-    // scaled, with the descriptor's decimals (3 taken from the sensor range table when the
-    // type has one).
-    virtual EditRange EditRangeOf(int index) const;
+    // The editor's range of a numeric parameter: the type's editing rules (EditRules.h) over
+    // the current values.
+    EditRange EditRangeOf(int index) const;
     // How many choices the editor offers: all, but only "IDLE" and "RUN" for the "PC" of an
     // idle programmer.
     int ShownChoices(int index) const;
@@ -91,16 +83,15 @@ protected:
     TDisplay* PlaceDisplay(QRect at, const char* text, const char* hint = nullptr, TDisplay* display = nullptr);
     TDisplay* PlaceDisplay(QPoint at, const char* text, const char* hint = nullptr);
     TOutDioda* PlaceLamp(QPoint at, TOutDioda* lamp = nullptr);
+    // Lamps at the plate's output lamp places ("1", "2", ...), in order.
+    std::vector<TOutDioda*> PlaceOutputLamps();
     // The small blue status lamp several plates carry.
     TOutDioda* SmallBlueLamp();
+    // The type's plate layout (a plain one for a type without its own): where the displays and
+    // lamps go.
+    const PlateLayout& Plate() const;
     // Adds a special command to "Posebne funkcije".
     QAction* AddCommand(const QString& caption, const std::function<void()>& handler);
-    // Decimals of a descriptor: 3 from the sensor range table where the type has one.
-    int ResolvedDecimals(const ParamDesc& desc) const;
-    // Whole editor counts of a scaled value (TruncCounts), kept far inside the range of long
-    // long (the editor cuts positions to sixteen bits anyway); a value that is not a number
-    // counts as 0.
-    static long long EditCounts(double scaled);
     // Types whose "Tabela Parametara" is left to the popup (not enabled by ShowValues).
     void ParamMenuByPopupOnly() { paramMenuByPopup_ = true; }
 

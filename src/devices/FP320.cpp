@@ -52,7 +52,7 @@ ProgramStatus DecodeProgramStatus(const std::string& text)
 const std::vector<const char*> TFP320::AlarmLabels = {"d_AL", "LoAL", "HiAL", "HOLd", "Hb  ", "PAU5", "5nb.1", "5nb.2"};
 
 TFP320::TFP320(QWidget* owner, uint8_t group, uint8_t unit)
-    : TDeviceType(owner, group, unit, *TypeByIdTip(3)), alarms_(AlarmLabels)
+    : TDeviceType(owner, group, unit, TypeOf(DeviceKind::FP320)), alarms_(AlarmLabels)
 {
     BuildWidgets();
     ResetAlarma = AddCommand(QStringLiteral("Reset alarma"), [this] { ResetAlarmaClick(); });
@@ -60,18 +60,22 @@ TFP320::TFP320(QWidget* owner, uint8_t group, uint8_t unit)
 
 void TFP320::BuildWidgets()
 {
-    const auto display = [this](int digits, QRect at, const char* text) {
-        return PlaceDisplay(at, text, nullptr, new TDisplay(Panel1, true, digits));
+    // The plate's displays: the program number, the upper and the lower green read-out.
+    const PlateLayout& plate = Plate();
+    const auto display = [&](size_t i, const char* text) {
+        const PlateDisplay& d = plate.displays[i];
+        return PlaceDisplay(d.rect, text, nullptr, new TDisplay(Panel1, d.green, d.digits));
     };
-    Display1 = display(4, {74, 52, 72, 32}, "init");
-    Display2 = display(4, {74, 88, 72, 32}, "");
-    Display3 = display(1, {52, 52, 20, 32}, "");
+    Display1 = display(1, "init");
+    Display2 = display(2, "");
+    Display3 = display(0, "");
 
-    for (int i = 0; i < 3; ++i)
-        OutputLamps[static_cast<size_t>(i)] = PlaceLamp({171, 52 + 13 * i});
-    const QPoint profile[] = {{47, 158}, {71, 143}, {108, 135}, {147, 127}, {175, 119}};
+    for (size_t i = 0; i < OutputLamps.size(); ++i)
+        OutputLamps[i] = PlaceLamp(plate.LampAt("OUT" + std::to_string(i + 1)));
+    // The profile lamps follow the outputs on the plate, "PAUSE" first.
+    const size_t first = static_cast<size_t>(plate.LampIndex("PAUSE"));
     for (size_t i = 0; i < ProfileLamps.size(); ++i)
-        ProfileLamps[i] = PlaceLamp(profile[i]);
+        ProfileLamps[i] = PlaceLamp(plate.lamps.at(first + i).pos);
 }
 
 void TFP320::ShowValues()
@@ -202,24 +206,6 @@ void TFP320::StopProgram() { WriteByMnemonic("PC", "0"); }
 
 void TFP320::SelectProgram(int n) { WriteByMnemonic("PN", std::to_string(n)); }
 
-EditRange TFP320::EditRangeOf(int index) const
-{
-    EditRange r = TDeviceType::EditRangeOf(index);
-    const ParamDesc& desc = GetParamDesc(index);
-    const double s = std::pow(10.0, r.decimals);
-    if (Is(desc, "BH")) {
-        r.lo = EditCounts(s * ValueOf("BL"));
-    } else if (Is(desc, "BL")) {
-        r.hi = EditCounts(s * ValueOf("BH"));
-    } else if (Is(desc, "l1") || Is(desc, "l2") || Is(desc, "HA") || Is(desc, "LA")) {
-        const SensorRange* row = SensorRow();
-        r.lo = row->Min;
-        r.hi = row->Max;
-    }
-    return r;
-}
-
-// The difference, low and high alarms (the hold, pause and sensor states are shown on the plate).
 bool TFP320::AlarmActive() const { return Decodable() && (alarms_.Bits() & 0x07) != 0; }
 
 }  // namespace tarvo

@@ -64,9 +64,6 @@ public:
     // Labels of the alarm bits, bit 0 first.
     static const std::vector<const char*> AlarmLabels;
 
-protected:
-    EditRange EditRangeOf(int index) const override;
-
 private:
     void BuildWidgets();
     void ShowOnline();

@@ -29,16 +29,13 @@ public:
 
     TDisplay* Display1;
     TDisplay* Display2;
-    std::array<TOutDioda*, 3> OutputLamps{};
+    std::vector<TOutDioda*> OutputLamps;  // outputs 1 to 3
     TOutDioda* StatusLampA;
     TOutDioda* StatusLampB;
     QAction* StartNovogCiklusa;
 
     // Labels of the alarm bits, bit 0 first.
     static const std::vector<const char*> AlarmLabels;
-
-protected:
-    EditRange EditRangeOf(int index) const override;
 
 private:
     void BuildWidgets();

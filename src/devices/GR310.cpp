@@ -13,31 +13,18 @@ namespace tarvo {
 
 namespace {
 
-const RegulatorTraits kGR310{5, true, true, "O2", 8};
-const RegulatorTraits kGR310S{11, false, true, nullptr, 0};
+const RegulatorTraits kGR310{DeviceKind::GR310, true, true, "O2", 8};
+const RegulatorTraits kGR310S{DeviceKind::GR310S, false, true, nullptr, 0};
 // "2FO" offers choices up to 2 only: the command is enabled only when the controller itself
 // reports 3.
-const RegulatorTraits kGR210{6, true, false, "2FO", 3};
-
-// A writable number without limits in its table: anything the four-digit display shows.
-constexpr long long kDisplayLo = -999;
-constexpr long long kDisplayHi = 9999;
-
-
-bool IsAnyOf(const ParamDesc& desc, std::initializer_list<const char*> mnemonics)
-{
-    for (const char* m : mnemonics)
-        if (Is(desc, m))
-            return true;
-    return false;
-}
+const RegulatorTraits kGR210{DeviceKind::GR210, true, false, "2FO", 3};
 
 }  // namespace
 
 const std::vector<const char*> TGRRegulator::AlarmLabels = {"d_AL", "LoAL", "HiAL", "__Al"};
 
 TGRRegulator::TGRRegulator(QWidget* owner, uint8_t group, uint8_t unit, const RegulatorTraits& traits)
-    : TDeviceType(owner, group, unit, *TypeByIdTip(traits.idTip)), traits_(traits), alarms_(AlarmLabels)
+    : TDeviceType(owner, group, unit, TypeOf(traits.kind)), traits_(traits), alarms_(AlarmLabels)
 {
     BuildWidgets();
     BuildCommands();
@@ -51,13 +38,12 @@ TGR210::TGR210(QWidget* owner, uint8_t group, uint8_t unit) : TGRRegulator(owner
 
 void TGRRegulator::BuildWidgets()
 {
-    Display1 = PlaceDisplay(QPoint(56, 55), "init", "Izmerena vrednost");
-    Display2 = PlaceDisplay(QPoint(56, 110), "", "Zadata vrednost");
-    const int lefts[] = {86, 118, 150};
-    for (size_t i = 0; i < OutputLamps.size(); ++i)
-        OutputLamps[i] = PlaceLamp({lefts[i], 98});
-    ManualLamp = PlaceLamp({138, 45}, SmallBlueLamp());
-    StatusLamp = PlaceLamp({78, 45}, SmallBlueLamp());
+    const PlateLayout& plate = Plate();
+    Display1 = PlaceDisplay(plate.displays[0].rect, "init", "Izmerena vrednost");
+    Display2 = PlaceDisplay(plate.displays[1].rect, "", "Zadata vrednost");
+    OutputLamps = PlaceOutputLamps();
+    ManualLamp = PlaceLamp(plate.LampAt("MAN"), SmallBlueLamp());
+    StatusLamp = PlaceLamp(plate.LampAt("ST"), SmallBlueLamp());
 }
 
 void TGRRegulator::BuildCommands()
@@ -133,36 +119,6 @@ void TGRRegulator::ResetAlarmaClick() { ClearStatusBits(2, 8); }
 void TGRRegulator::RucniRezimClick() { ToggleStatusBit(RucniRezim, 3, 8); }
 
 void TGRRegulator::UkljucenIzlaz2Click() { ToggleStatusBit(UkljucenIzlaz2, 1, 2); }
-
-EditRange TGRRegulator::EditRangeOf(int index) const
-{
-    EditRange r = TDeviceType::EditRangeOf(index);
-    const ParamDesc& desc = GetParamDesc(index);
-    const double s = std::pow(10.0, r.decimals);
-    const auto counts = [&](const char* mnemonic, double offset) { return EditCounts(s * ValueOf(mnemonic) + offset); };
-    const SensorRange* sensor = SensorRow();
-    // The sensor limits first; the coupled limits below may replace one end.
-    if (IsAnyOf(desc, {"HS", "LS", "l1", "l2", "HA", "LA"})) {
-        r.lo = sensor->Min;
-        r.hi = sensor->Max;
-    }
-    if (Is(desc, "BH")) {
-        r.lo = counts("BL", 1);  // above "SB low"
-    } else if (Is(desc, "BL")) {
-        r.hi = counts("BH", -1);  // below "SB high"
-    } else if (Is(desc, "HS")) {
-        r.lo = counts("LS", 1);  // above the lowest set point
-    } else if (Is(desc, "LS")) {
-        r.hi = counts("HS", -1);  // below the highest set point
-    } else if (Is(desc, "SL")) {
-        r.lo = counts("LS", 0);
-        r.hi = counts("HS", 0);
-    } else if (Is(desc, "dS")) {
-        r.lo = kDisplayLo;
-        r.hi = kDisplayHi;
-    }
-    return r;
-}
 
 bool TGRRegulator::AlarmActive() const { return Decodable() && AlarmBits() != 0; }
 

@@ -17,7 +17,7 @@ class TOutDioda;
 
 // What sets one model of the family apart.
 struct RegulatorTraits {
-    int idTip;
+    DeviceKind kind;
     // Digit 2 bit 8 means "an alarm is present" and gates the alarm bits; without a specific
     // cause it stands for an alarm of its own ("__Al"). GR310S takes the cause bits as they are.
     bool alarmFlagGates;
@@ -46,7 +46,7 @@ public:
 
     TDisplay* Display1;
     TDisplay* Display2;
-    std::array<TOutDioda*, 3> OutputLamps{};
+    std::vector<TOutDioda*> OutputLamps;  // outputs 1 to 3
     TOutDioda* ManualLamp;
     TOutDioda* StatusLamp;  // on the plate; no state of these controllers lights it
     QAction* ResetAlarma;
@@ -58,8 +58,6 @@ public:
 
 protected:
     TGRRegulator(QWidget* owner, uint8_t group, uint8_t unit, const RegulatorTraits& traits);
-
-    EditRange EditRangeOf(int index) const override;
 
 private:
     void BuildWidgets();

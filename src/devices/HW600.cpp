@@ -6,18 +6,19 @@
 
 namespace tarvo {
 
-THW600::THW600(QWidget* owner, uint8_t group, uint8_t unit) : TDeviceType(owner, group, unit, *TypeByIdTip(9))
+THW600::THW600(QWidget* owner, uint8_t group, uint8_t unit) : TDeviceType(owner, group, unit, TypeOf(DeviceKind::HW600))
 {
+    const PlateLayout& plate = Plate();
     Prozor = new QFrame(Panel1);
-    Prozor->setGeometry(36, 62, 160, 45);
+    Prozor->setGeometry(plate.windows[0].rect);
     Prozor->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid %1;")
                               .arg(BgrColor(0x000080).name()));
     Prozor->show();
 
-    Display1 = PlaceDisplay(QRect(36, 62, 100, 45), "ini", "Temperatura");
+    Display1 = PlaceDisplay(plate.displays[0].rect, "ini", "Temperatura");
     Display2 = new TDisplay(Panel1);
-    Display2->SetDigitCount(3);
-    PlaceDisplay(QRect(136, 62, 60, 36), "  ", "Relativna vlaznost", Display2);
+    Display2->SetDigitCount(plate.displays[1].digits);
+    PlaceDisplay(plate.displays[1].rect, "  ", "Relativna vlaznost", Display2);
 }
 
 void THW600::ShowValues()

@@ -15,38 +15,14 @@ namespace {
 // Output lamps follow status digit 1 from its highest bit down.
 const int kLampBits[] = {8, 4, 2, 1};
 
-// Limits that follow another parameter's current value: the set point stays under the maximum
-// set point, each sensor's upper break above its lower break.
-struct CoupledLimit {
-    const char* param;
-    const char* source;
-    bool upper;  // the source gives the upper limit (else the lower)
-};
-const CoupledLimit kCoupled[] = {
-    {"1SP", "1HS", true}, {"1BH", "1BL", false}, {"1BL", "1BH", true},
-    {"2BH", "2BL", false}, {"2BL", "2BH", true},
-};
-
-// Whole units of a value as a limit, rounded inward so that the limit is never crossed
-// (an upper limit of 80.5 allows 80, a lower limit of 5.5 requires 6). Representation error
-// of single precision does not count as a fraction.
-long long WholeUnits(double value, bool upper)
-{
-    const double nearest = std::round(value);
-    if (std::fabs(value - nearest) < 1e-4)
-        return static_cast<long long>(nearest);
-    return static_cast<long long>(upper ? std::floor(value) : std::ceil(value));
-}
-
 }  // namespace
 
-TKVRegulator::TKVRegulator(QWidget* owner, uint8_t group, uint8_t unit, int idTip, const std::vector<int>& lampLefts)
-    : TDeviceType(owner, group, unit, *TypeByIdTip(idTip))
+TKVRegulator::TKVRegulator(QWidget* owner, uint8_t group, uint8_t unit, DeviceKind kind)
+    : TDeviceType(owner, group, unit, TypeOf(kind))
 {
-    Display1 = PlaceDisplay(QPoint(56, 55), "5CAn");
-    Display2 = PlaceDisplay(QPoint(56, 110), "");
-    for (int left : lampLefts)
-        OutputLamps.push_back(PlaceLamp({left, 98}));
+    Display1 = PlaceDisplay(Plate().displays[0].rect, "5CAn");
+    Display2 = PlaceDisplay(Plate().displays[1].rect, "");
+    OutputLamps = PlaceOutputLamps();
     // The parameter table opens from the popup while Online; the display tick leaves it alone.
     ParamMenuByPopupOnly();
 }
@@ -83,32 +59,7 @@ void TKVRegulator::ShowState(const char* upper, const char* lower)
     Display2->SetText(lower);
 }
 
-EditRange TKVRegulator::EditRangeOf(int index) const
-{
-    const ParamDesc& desc = GetParamDesc(index);
-    long long lo = static_cast<long long>(std::trunc(desc.MinValue));
-    long long hi = static_cast<long long>(std::trunc(desc.MaxValue));
-    for (const CoupledLimit& c : kCoupled) {
-        if (std::strcmp(desc.Mnemonic, c.param) != 0)
-            continue;
-        const double source = ValueOf(c.source);
-        if (!std::isfinite(source) || std::fabs(source) > 1e6)
-            break;  // no usable limit: the table's own
-        const long long limit = WholeUnits(source, c.upper);
-        // A coupled limit beyond the other one leaves just the coupled limit itself.
-        if (c.upper) {
-            hi = limit;
-            lo = std::min(lo, hi);
-        } else {
-            lo = limit;
-            hi = std::max(lo, hi);
-        }
-    }
-    const int s = desc.Decimals != 0 ? 10 : 1;
-    return {desc.Decimals, s * lo, s * hi};
-}
-
-TKV710::TKV710(QWidget* owner, uint8_t group, uint8_t unit) : TKVRegulator(owner, group, unit, 1, {86, 118, 150})
+TKV710::TKV710(QWidget* owner, uint8_t group, uint8_t unit) : TKVRegulator(owner, group, unit, DeviceKind::KV710)
 {
     UkljucenIzlaz3 = AddCommand(QStringLiteral("Ukljucen IZLAZ3"), [this] { UkljucenIzlaz3Click(); });
     UkljucenIzlaz3->setCheckable(true);
@@ -124,6 +75,6 @@ void TKV710::UpdateMenus()
 
 void TKV710::UkljucenIzlaz3Click() { ToggleStatusBit(UkljucenIzlaz3, 1, 2); }
 
-TKV720::TKV720(QWidget* owner, uint8_t group, uint8_t unit) : TKVRegulator(owner, group, unit, 12, {56, 87, 118, 149}) {}
+TKV720::TKV720(QWidget* owner, uint8_t group, uint8_t unit) : TKVRegulator(owner, group, unit, DeviceKind::KV720) {}
 
 }  // namespace tarvo

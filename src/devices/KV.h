@@ -23,12 +23,7 @@ public:
     std::vector<TOutDioda*> OutputLamps;
 
 protected:
-    // idTip: the model's type number; lampLefts: left edges of the output lamps, in order.
-    TKVRegulator(QWidget* owner, uint8_t group, uint8_t unit, int idTip, const std::vector<int>& lampLefts);
-
-    // Limits are whole engineering units, scaled to counts by the decimals; some are taken
-    // from other parameters.
-    EditRange EditRangeOf(int index) const override;
+    TKVRegulator(QWidget* owner, uint8_t group, uint8_t unit, DeviceKind kind);
 
 private:
     void ShowOnline();

@@ -18,10 +18,10 @@ constexpr int kLowAlarm = 1;
 }  // namespace
 
 TLX410i::TLX410i(QWidget* owner, uint8_t group, uint8_t unit)
-    : TDeviceType(owner, group, unit, *TypeByIdTip(0))
+    : TDeviceType(owner, group, unit, TypeOf(DeviceKind::LX410i))
 {
-    Display1 = PlaceDisplay(QRect(68, 21, 130, 41), "ini");
-    RelayLamp = PlaceLamp({158, 70}, SmallBlueLamp());
+    Display1 = PlaceDisplay(Plate().displays[0].rect, "ini");
+    RelayLamp = PlaceLamp(Plate().LampAt("AL"), SmallBlueLamp());
     ResetAlarma = AddCommand(QStringLiteral("Reset alarma"), [this] { ResetAlarmaClick(); });
     ResetAlarma->setEnabled(false);  // until a tick finds an alarm
 }

@@ -12,7 +12,12 @@ namespace tarvo {
 
 namespace {
 
-bool Printable(QChar c) { return c.unicode() >= 0x20 && c.unicode() <= 0x7E; }
+// The bus alphabet: blank to 'z'. '{', '|', '}' and '~' would be refused by the display, and
+// one that stored them would fail every later read of its text.
+constexpr char16_t kFirstBusChar = 0x20;
+constexpr char16_t kLastBusChar = 0x7A;
+
+bool Printable(QChar c) { return c.unicode() >= kFirstBusChar && c.unicode() <= kLastBusChar; }
 
 }  // namespace
 
@@ -34,9 +39,9 @@ TPorukaDlg::TPorukaDlg(const QString& text, QWidget* parent) : QDialog(parent)
     Tekst = new QLineEdit(this);
     Tekst->setGeometry(20, 25, 100, 21);
     Tekst->setMaxLength(MessageLength);
-    // The display shows printable ASCII only; anything else could not go on the bus.
+    // Only the bus alphabet (kFirstBusChar .. kLastBusChar) can go to the display.
     Tekst->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\x20-\\x7E]*")), Tekst));
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\x20-\\x7A]*")), Tekst));
     Tekst->setText(text);
 
     CheckBoxGrupi = new QCheckBox(QStringLiteral("Svima u grupi"), this);

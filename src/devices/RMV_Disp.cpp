@@ -16,7 +16,6 @@ namespace tarvo {
 
 namespace {
 
-constexpr int kLineLength = 8;
 const char* const kNotOnline = "inic.   ";
 const char* const kAlarmOff = "FFFF";
 
@@ -60,11 +59,12 @@ std::array<std::string, 8> ClockTexts(const QDateTime& now)
 }
 
 TRMV_Disp::TRMV_Disp(QWidget* owner, uint8_t group, uint8_t unit)
-    : TDeviceType(owner, group, unit, *TypeByIdTip(10))
+    : TDeviceType(owner, group, unit, TypeOf(DeviceKind::RMV_Disp))
 {
-    Display1 = new TDisplay(Panel1, false, kLineLength);
+    const PlateDisplay& line = Plate().displays[0];
+    Display1 = new TDisplay(Panel1, line.green, line.digits);
     Display1->SetKind(IndicatorKind::DotMatrix);
-    Display1->setGeometry(28, 62, 182, 45);
+    Display1->setGeometry(line.rect);
     Display1->SetText(kNotOnline);
     Display1->SetHint("Prikazani tekst");
     Display1->show();
@@ -90,11 +90,7 @@ void TRMV_Disp::ShowValues()
         return;
     }
     TDeviceType::ShowValues();
-    // A character display fills its line from the first cell.
-    std::string line = TextOf("DX");
-    if (line.size() < kLineLength)
-        line.resize(kLineLength, ' ');
-    Display1->SetText(line);
+    Display1->SetText(TextOf("DX"));  // as the controller reports it
 }
 
 void TRMV_Disp::UpdateMenus()

@@ -15,8 +15,8 @@ namespace tarvo {
 
 namespace {
 
-const ChannelGrid kSVBGrid{8, 46, 40, {100, 44}, {25, 2, 73, 40}, false, 1};
-const ChannelGrid kSVB16Grid{16, 44, 48, {100, 40}, {30, 3, 68, 32}, true, 2};
+const ChannelGrid kSVBGrid{false};
+const ChannelGrid kSVB16Grid{true};
 
 // SVB16's calibrations: the input to feed, the calibration point and the status bit (digit 1).
 struct Calibration {
@@ -46,10 +46,10 @@ std::string CalibrationQuestion(const std::string& input, const std::string& poi
            ".";
 }
 
-TChannelScanner::TChannelScanner(QWidget* owner, uint8_t group, uint8_t unit, int idTip, const ChannelGrid& grid)
-    : TDeviceType(owner, group, unit, *TypeByIdTip(idTip)), grid_(grid), ss_(IndexOf("SS"))
+TChannelScanner::TChannelScanner(QWidget* owner, uint8_t group, uint8_t unit, DeviceKind kind, const ChannelGrid& grid)
+    : TDeviceType(owner, group, unit, TypeOf(kind)), grid_(grid), ss_(IndexOf("SS"))
 {
-    for (int c = 0; c < grid_.channels; ++c)
+    for (int c = 0; c < ChannelCount(); ++c)
         BuildChannel(c);
 }
 
@@ -58,9 +58,10 @@ void TChannelScanner::BuildChannel(int c)
     const QString n = QString::number(c + 1);
     auto* panel = new QFrame(Panel1);
     panel->setObjectName("ChPanel" + n);
-    panel->setGeometry(QRect(QPoint((c / 4) * 102 + 16, (c % 4) * grid_.pitchY + grid_.top), grid_.size));
+    const PlateWindow& window = Plate().windows[static_cast<size_t>(c)];
+    panel->setGeometry(window.rect);
     panel->setFrameStyle(grid_.sunken ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
-    panel->setLineWidth(grid_.bevel);
+    panel->setLineWidth(window.bezel);
     QPalette palette = panel->palette();
     palette.setColor(QPalette::Window, BgrColor(0x000080));
     panel->setPalette(palette);
@@ -68,7 +69,7 @@ void TChannelScanner::BuildChannel(int c)
     panel->show();
 
     auto* display = new TDisplay(panel);
-    display->setGeometry(grid_.display);
+    display->setGeometry(Plate().displays[static_cast<size_t>(c)].rect.translated(-window.rect.topLeft()));
     display->SetText("init");
     display->SetHint("Izmerena temperatura na kanalu:" + n.toStdString());
     display->show();
@@ -98,7 +99,7 @@ QAction* TChannelScanner::AddMenuEntry(const char* caption, const std::function<
 
 void TChannelScanner::AddChannelItems()
 {
-    for (int c = 0; c < grid_.channels; ++c) {
+    for (int c = 0; c < ChannelCount(); ++c) {
         QAction* item = PosebneFunkcije->addAction(QStringLiteral("Dozvola Ulaza: %1").arg(c + 1));
         item->setData(c);
         item->setCheckable(true);
@@ -115,7 +116,7 @@ void TChannelScanner::ShowValues()
     TDeviceType::ShowValues();
     const std::string& si = TextOf("SI");
     const unsigned broken = IsComplete(si) ? StatusWord::Word16(si) : 0;
-    for (int c = 0; c < grid_.channels; ++c) {
+    for (int c = 0; c < ChannelCount(); ++c) {
         const bool isBroken = (broken & (1u << c)) != 0;
         ChannelDisplays[static_cast<size_t>(c)]->SetText(isBroken ? "5nbr"
                                                                   : ValueTexts[static_cast<size_t>(FirstValueRow + c)]);
@@ -127,7 +128,7 @@ void TChannelScanner::ShowValues()
 
 void TChannelScanner::ShowChannelStates(unsigned disabled)
 {
-    for (size_t c = 0; c < static_cast<size_t>(grid_.channels); ++c) {
+    for (size_t c = 0; c < static_cast<size_t>(ChannelCount()); ++c) {
         const bool off = (disabled & (1u << c)) != 0;
         ChannelItems[c]->setChecked(!off);
         ChannelDisplays[c]->setHidden(off);
@@ -142,7 +143,7 @@ void TChannelScanner::ToggleChannel(int c)
     const std::string& word = ValueTexts[static_cast<size_t>(ss_)];
     // Without a complete word, or before the last change has been read back, the bits to
     // keep are not known.
-    if (c < 0 || c >= grid_.channels || changeAwaited_ || !IsComplete(word))
+    if (c < 0 || c >= ChannelCount() || changeAwaited_ || !IsComplete(word))
         return;
     const size_t at = static_cast<size_t>(4 - c / 4);
     const int bit = 1 << (c % 4);
@@ -178,17 +179,7 @@ void TChannelScanner::OnValueStored(int index)
         changeAwaited_ = false;
 }
 
-EditRange TChannelScanner::EditRangeOf(int index) const
-{
-    EditRange r = TDeviceType::EditRangeOf(index);
-    if (DecimalsFromDP(GetParamDesc(index))) {
-        const double dp = std::trunc(ValueOf("DP"));
-        r.decimals = dp > 3 ? 3 : dp > 0 ? static_cast<int>(dp) : 0;
-    }
-    return r;
-}
-
-TSVB::TSVB(QWidget* owner, uint8_t group, uint8_t unit) : TChannelScanner(owner, group, unit, 7, kSVBGrid)
+TSVB::TSVB(QWidget* owner, uint8_t group, uint8_t unit) : TChannelScanner(owner, group, unit, DeviceKind::SVB, kSVBGrid)
 {
     KalibracijaLow = AddMenuEntry("Kalibracija Low", [this] { SetStatusBits(1, 8); });
     KalibracijaHigh = AddMenuEntry("Kalibracija High", [this] { SetStatusBits(1, 4); });
@@ -196,7 +187,7 @@ TSVB::TSVB(QWidget* owner, uint8_t group, uint8_t unit) : TChannelScanner(owner,
     AddChannelItems();
 }
 
-TSVB16::TSVB16(QWidget* owner, uint8_t group, uint8_t unit) : TChannelScanner(owner, group, unit, 8, kSVB16Grid)
+TSVB16::TSVB16(QWidget* owner, uint8_t group, uint8_t unit) : TChannelScanner(owner, group, unit, DeviceKind::SVB16, kSVB16Grid)
 {
     AddMenuEntry("-");
     AddChannelItems();

@@ -19,14 +19,10 @@ namespace tarvo {
 class TDisplay;
 
 // Where the channel panels of a model sit and how they look.
+// The channel panels sit on the plate layout's windows, each with its read-out; the types differ
+// in the bevel around a panel.
 struct ChannelGrid {
-    int channels;
-    int pitchY;     // vertical distance between two channel panels
-    int top;        // top of the first row
-    QSize size;     // one channel panel
-    QRect display;  // the read-out inside a channel panel
-    bool sunken;    // a lowered bevel around each channel panel
-    int bevel;      // its width
+    bool sunken;  // a lowered bevel (of the window's bezel width) around each channel panel
 };
 
 // The confirmation asked before a calibration of `input` ("ULAZ1") at point `point` ("S0").
@@ -43,7 +39,7 @@ public:
     // Switches channel c on or off (button or "Dozvola Ulaza" item): asks, then writes the
     // whole "SS" with the channel's bit changed.
     void ToggleChannel(int c);
-    int ChannelCount() const { return grid_.channels; }
+    int ChannelCount() const { return static_cast<int>(Plate().windows.size()); }
     // Whether a channel change is written but not yet confirmed by a fresh "SS" read; the
     // channel controls wait for it.
     bool ChannelChangeAwaited() const { return changeAwaited_; }
@@ -54,15 +50,12 @@ public:
     std::vector<QAction*> ChannelItems;  // "Dozvola Ulaza: n"
 
 protected:
-    TChannelScanner(QWidget* owner, uint8_t group, uint8_t unit, int idTip, const ChannelGrid& grid);
+    TChannelScanner(QWidget* owner, uint8_t group, uint8_t unit, DeviceKind kind, const ChannelGrid& grid);
 
     // Adds a "Posebne funkcije" entry; "-" is a separator line.
     QAction* AddMenuEntry(const char* caption, const std::function<void()>& handler = {});
     // Appends the "Dozvola Ulaza: n" items, one per channel.
     void AddChannelItems();
-    // Whether a descriptor's decimals are taken from the display definition "DP".
-    virtual bool DecimalsFromDP(const ParamDesc& desc) const = 0;
-    EditRange EditRangeOf(int index) const override;
     void OnValueStored(int index) override;
 
 private:
@@ -82,9 +75,6 @@ public:
 
     QAction* KalibracijaLow;
     QAction* KalibracijaHigh;
-
-protected:
-    bool DecimalsFromDP(const ParamDesc& desc) const override { return desc.Decimals != 0; }
 };
 
 class TSVB16 : public TChannelScanner {
@@ -98,9 +88,6 @@ public:
 
     QAction* DozvolaKalibracije;
     std::vector<QAction*> Kalibracija;  // "Kalibracija 1L", "1H", "2L", "2H"
-
-protected:
-    bool DecimalsFromDP(const ParamDesc& desc) const override { return desc.Decimals == -1; }
 };
 
 }  // namespace tarvo

@@ -3,12 +3,46 @@
 // used by the program, the database tool and the simulated bus.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "device/ParamDesc.h"
 
 namespace tarvo {
+
+// The thirteen controller types; the value is the type number of the device table (ID_Tip).
+enum class DeviceKind {
+    LX410i = 0,
+    KV710 = 1,
+    GR220 = 2,
+    FP320 = 3,
+    CQ50 = 4,
+    GR310 = 5,
+    GR210 = 6,
+    SVB = 7,
+    SVB16 = 8,
+    HW600 = 9,
+    RMV_Disp = 10,
+    GR310S = 11,
+    KV720 = 12,
+};
+
+// Where a parameter's decimals come from when its Decimals field has a special meaning.
+enum class DecimalsRule {
+    Plain,            // Decimals as given
+    SensorTableFor3,  // 3: the sensor range table row of "SN"
+    ParamForNonZero,  // not 0: the value of the display-definition parameter
+    ParamForMinus1,   // -1: the value of the display-definition parameter
+};
+
+struct EditRange;
+struct DeviceTypeInfo;
+// Values of a device's other parameters by mnemonic, as the editing rules read them.
+using ParamValueOf = std::function<double(const char* mnemonic)>;
+// A type's own editing-range rule: adjusts the range the table gives for one parameter.
+using EditRule = void (*)(const DeviceTypeInfo& type, const ParamDesc& desc, const ParamValueOf& valueOf,
+                          EditRange& range);
 
 // Range of a measuring input in display counts (decimal point ignored) and the decimals the
 // controller shows for that sensor.
@@ -18,7 +52,13 @@ struct SensorRange {
     int Decimals;
 };
 
+// One record per type. The widget-free parts live here and beside it: the parameter table
+// (tables/<Model>Table.cpp), the editing rules (tables/EditRules.h) and the plate layout
+// (tables/PlateLayout.h, found by Model). The panel class comes from CreateDevicePanel
+// (devices/DevicePanels.cpp) and the simulator's behaviour from MakeModel (tools/sim), both
+// keyed by Kind; a type missing there gets the generic panel and a plain simulated indicator.
 struct DeviceTypeInfo {
+    DeviceKind Kind;
     const char* ClassName;      // "TFP320"
     const char* Model;          // "FP320"
     const char* Description;    // "FP320 programmer-regulator with two inputs"
@@ -32,6 +72,9 @@ struct DeviceTypeInfo {
     int GroupCount;
     const SensorRange* Sensors;  // indexed by the value of "SN"; null when the type has none
     int SensorCount;
+    DecimalsRule Decimals;        // how the special Decimals values resolve
+    const char* DecimalsParam;    // "SH" or "DP" for the rules that read a parameter
+    EditRule RangeRule;           // null: the table's limits
 
     const ParamDesc& Param(int i) const { return Params[i]; }
     // Index of the parameter with this mnemonic, or -1.
@@ -42,6 +85,8 @@ struct DeviceTypeInfo {
 // All thirteen types in type-table order (LX410i, KV710, GR220, FP320, CQ50, GR310, GR210,
 // SVB, SVB16, HW600, RMV_Disp, GR310S, KV720).
 const std::vector<const DeviceTypeInfo*>& AllTypes();
+// The record of a kind.
+const DeviceTypeInfo& TypeOf(DeviceKind kind);
 // The type of a device-table type number (ID_Tip 0..12), or null.
 const DeviceTypeInfo* TypeByIdTip(int idTip);
 // The type of a model name ("FP320", case-insensitive), or null.

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "SimModels.h"
+#include "devices/tables/EditRules.h"
 #include "link/Codec.h"
 
 namespace tarvo::sim {
@@ -72,10 +73,7 @@ SimDevice::SimDevice(const DeviceTypeInfo& type, int group, int unit, Rng& rng)
 {
     for (int i = type.ParamCount - 1; i >= 0; --i)  // the first of equal names wins, as in the table
         indexOf_[type.Params[i].Mnemonic] = i;
-    ModelSetup setup = MakeModel(type);
-    decimalsRule_ = setup.rule;
-    decimalsParam_ = setup.decimalsParam ? Index(setup.decimalsParam) : -1;
-    behaviour_ = std::move(setup.behaviour);
+    behaviour_ = MakeModel(type);
     SetDefaults();
     behaviour_->Init(*this);
     behaviour_->Advance(*this, 0);
@@ -96,14 +94,14 @@ void SimDevice::SetDefaults()
         order.push_back(i);
     std::stable_partition(order.begin(), order.end(), [this](int i) {
         const std::string m = type_.Params[i].Mnemonic;
-        return m == "SN" || i == decimalsParam_;
+        return m == "SN" || (type_.DecimalsParam && m == type_.DecimalsParam);
     });
     for (int i : order) {
         const ParamDesc& d = type_.Params[i];
         Slot& slot = slots_[static_cast<size_t>(i)];
         if (d.ValueKind == KindNumber) {
             double lo = 0, hi = 0;
-            Range(i, lo, hi);
+            TableRange(i, lo, hi);
             double v = 0;
             if (!PlausibleDefault(type_, d.Mnemonic, v) || v < lo || v > hi)
                 v = std::clamp(0.0, lo, hi);
@@ -156,31 +154,14 @@ int SimDevice::MatchPrefix(const std::string& text) const
     return best;
 }
 
-int SimDevice::DecimalsOf(int index) const
+int SimDevice::DecimalsOf(int index) const { return ParamDecimals(type_, index, Values()); }
+
+ParamValueOf SimDevice::Values() const
 {
-    int d = type_.Params[index].Decimals;
-    switch (decimalsRule_) {
-    case DecimalsRule::Plain:
-        break;
-    case DecimalsRule::SensorTableFor3:
-        if (d == 3 && type_.Sensors && type_.SensorCount > 0) {
-            const int sn = std::clamp(static_cast<int>(Num("SN")), 0, type_.SensorCount - 1);
-            d = type_.Sensors[sn].Decimals;
-        }
-        break;
-    case DecimalsRule::ParamForNonZero:
-        if (d != 0 && decimalsParam_ >= 0)
-            d = static_cast<int>(NumAt(decimalsParam_));
-        break;
-    case DecimalsRule::ParamForMinus1:
-        if (d == -1 && decimalsParam_ >= 0)
-            d = static_cast<int>(NumAt(decimalsParam_));
-        break;
-    }
-    return std::clamp(d, 0, 3);
+    return [this](const char* mnemonic) { return Num(mnemonic); };
 }
 
-void SimDevice::Range(int index, double& lo, double& hi) const
+void SimDevice::TableRange(int index, double& lo, double& hi) const
 {
     const ParamDesc& d = type_.Params[index];
     if (d.MinValue == 0 && d.MaxValue == 0) {
@@ -234,17 +215,11 @@ bool SimDevice::WriteNumber(int index, const std::string& value)
     double v = 0;
     if (!ParseDecimal(value, v) || !std::isfinite(v))
         return false;
-    const double eps = 1e-6;
-    if (d.HasChoices()) {
-        if (v != std::floor(v) || v < d.MinValue - eps || v > d.MaxValue + eps)
-            return false;
-    } else {
+    if (!AcceptsNumber(type_, index, v, Values()))
+        return false;
+    if (!d.HasChoices()) {
         const double s = Pow10(DecimalsOf(index));
         v = std::round(v * s) / s;  // the controller keeps what its display can show
-        double lo = 0, hi = 0;
-        Range(index, lo, hi);
-        if (v < lo - eps || v > hi + eps)
-            return false;
     }
     SetNumAt(index, v);
     behaviour_->Written(*this, index);
@@ -358,7 +333,7 @@ int SimDevice::FrontKeyChange()
     const int i = candidates[std::uniform_int_distribution<size_t>(0, candidates.size() - 1)(rng_)];
     const double s = Pow10(DecimalsOf(i));
     double lo = 0, hi = 0;
-    Range(i, lo, hi);
+    TableRange(i, lo, hi);
     const int counts = std::uniform_int_distribution<int>(1, 10)(rng_);
     const double step = counts / s;
     double v = NumAt(i) + (std::bernoulli_distribution(0.5)(rng_) ? step : -step);

@@ -19,14 +19,6 @@ class SimDevice;
 
 enum class WriteOutcome { Unhandled, Accepted, Refused };
 
-// Where a parameter's decimals come from when its Decimals field has a special meaning.
-enum class DecimalsRule {
-    Plain,            // Decimals as given
-    SensorTableFor3,  // 3: the sensor range table row of "SN"
-    ParamForNonZero,  // not 0: the value of the display-definition parameter
-    ParamForMinus1,   // -1: the value of the display-definition parameter
-};
-
 // Alarm kinds a scenario can force (bits of ForcedAlarms).
 enum ForcedAlarm : unsigned { ForceHigh = 1, ForceLow = 2, ForceDeviation = 4 };
 
@@ -86,7 +78,8 @@ public:
 
     // The value text a read of parameter i returns.
     std::string ReadText(int index) const;
-    // A write of `value` to parameter i as it arrives on the bus: true = accepted.
+    // A write of `value` to parameter i as it arrives on the bus: true = accepted. Numbers are
+    // judged by the editing rules the panels offer (devices/tables/EditRules.h).
     bool Write(int index, const std::string& value);
     // Sets a value from a scenario, without the limits of the bus (still checked for form).
     // Throws std::invalid_argument with a reason when the text does not fit the parameter.
@@ -135,8 +128,11 @@ private:
     void SetDefaults();
     bool WriteNumber(int index, const std::string& value);
     bool WriteStatus(const std::string& value);
-    // Numeric range accepted for parameter i (both ends inclusive).
-    void Range(int index, double& lo, double& hi) const;
+    // The values of this controller's parameters, as the editing rules read them.
+    ParamValueOf Values() const;
+    // The table's numeric range of parameter i (both ends inclusive), for starting values and
+    // changes at the front keys.
+    void TableRange(int index, double& lo, double& hi) const;
 
     const DeviceTypeInfo& type_;
     int group_;
@@ -150,8 +146,6 @@ private:
     std::unordered_map<std::string, int> indexOf_;  // behaviours look parameters up by name often
     std::array<bool, 17> broken_{};
     std::array<unsigned, 17> forced_{};
-    DecimalsRule decimalsRule_ = DecimalsRule::Plain;
-    int decimalsParam_ = -1;
     std::unique_ptr<Behaviour> behaviour_;
 };
 

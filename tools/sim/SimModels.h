@@ -1,5 +1,6 @@
-// The thirteen controller types as the simulator plays them: which behaviour each type gets,
-// how its decimals are resolved, and plausible starting values of its parameters.
+// The thirteen controller types as the simulator plays them: which behaviour each type gets and
+// plausible starting values of its parameters. Decimals and editing ranges come from the type's
+// record (devices/tables/EditRules.h), as on the panels.
 #pragma once
 
 #include <memory>
@@ -8,14 +9,8 @@
 
 namespace tarvo::sim {
 
-struct ModelSetup {
-    DecimalsRule rule = DecimalsRule::Plain;
-    const char* decimalsParam = nullptr;  // "SH" or "DP" for the rules that read a parameter
-    std::unique_ptr<Behaviour> behaviour;
-};
-
-// The behaviour and decimals rule of a type (a generic indicator for an unknown model).
-ModelSetup MakeModel(const DeviceTypeInfo& type);
+// The behaviour of a type, chosen by its kind.
+std::unique_ptr<Behaviour> MakeModel(const DeviceTypeInfo& type);
 
 // A plausible starting value of a parameter of this type; false when there is none in the list.
 bool PlausibleDefault(const DeviceTypeInfo& type, const char* mnemonic, double& value);

@@ -23,19 +23,6 @@ constexpr double DegreesPerPercent = 3.0;
 // function 0 acts below the set point (heating, humidifying), 1 above it (cooling, drying).
 double Demand(int function, double sp, double pv) { return function == 0 ? sp - pv : pv - sp; }
 
-// A write that must stay inside limits taken from other parameters (the controller refuses the
-// rest); Unhandled lets the generic table limits judge what is inside.
-WriteOutcome CoupledLimit(SimDevice& dev, int index, const char* mnemonic, const std::string& value, double lo,
-                          double hi)
-{
-    if (dev.Index(mnemonic) != index)
-        return WriteOutcome::Unhandled;
-    double v = 0;
-    if (!ParseDecimal(value, v))
-        return WriteOutcome::Refused;
-    return v < lo - 1e-6 || v > hi + 1e-6 ? WriteOutcome::Refused : WriteOutcome::Unhandled;
-}
-
 // ---------------------------------------------------------------------------------------------
 // KV710 / KV720: temperature loop on 1PV and humidity loop on 2PV.
 
@@ -79,11 +66,6 @@ public:
             Drive(dev, 2, StatusBit(1, 2), tOk, dev.Num("3FO"), tSp + dev.Num("3dS"), t, dev.Num("3HY"));
         else if (loop == 1)
             Drive(dev, 2, StatusBit(1, 2), hOk, dev.Num("3FO"), hSp + dev.Num("3dS"), h, dev.Num("3HY"));
-    }
-
-    WriteOutcome Write(SimDevice& dev, int index, const std::string& value) override
-    {
-        return CoupledLimit(dev, index, "1SP", value, -1e9, dev.Num("1HS"));
     }
 
     unsigned ProgramBits(const SimDevice& dev) const override
@@ -158,14 +140,6 @@ public:
         default:
             dev.SetStatusBits(StatusBit(1, 2), false);
         }
-    }
-
-    WriteOutcome Write(SimDevice& dev, int index, const std::string& value) override
-    {
-        const WriteOutcome a = CoupledLimit(dev, index, "1SL", value, dev.Num("1LS"), dev.Num("1HS"));
-        if (a != WriteOutcome::Unhandled)
-            return a;
-        return CoupledLimit(dev, index, "2SL", value, dev.Num("2LS"), dev.Num("2HS"));
     }
 
     void StatusWritten(SimDevice& dev, unsigned before, unsigned written) override
@@ -328,7 +302,7 @@ public:
         }
         if (m == "OP" && !Manual(dev))
             return WriteOutcome::Refused;  // the loop sets the output level itself
-        return CoupledLimit(dev, index, "SL", value, dev.Num("LS"), dev.Num("HS"));
+        return WriteOutcome::Unhandled;
     }
 
     void Written(SimDevice& dev, int index) override
