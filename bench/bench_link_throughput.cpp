@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "devices/TypeTable.h"
+#include "tables/TypeTable.h"
 #include "link/Comm.h"
 #include "link/Port.h"
 #include "support/SimProcess.h"

@@ -7,7 +7,7 @@
 
 #include <sstream>
 
-#include "devices/TypeTable.h"
+#include "tables/TypeTable.h"
 #include "link/Codec.h"
 #include "support/RunTool.h"
 #include "support/SimProcess.h"

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "device/ConfigFile.h"
-#include "device/FileChooser.h"
+#include "devices/FileChooser.h"
 #include "devices/DeviceType.h"
 #include "devices/KV.h"
 #include "link/Bus.h"

@@ -16,7 +16,7 @@
 #include "db/DataModule.h"
 #include "dialogs/ChangePas.h"
 #include "dialogs/Password.h"
-#include "dialogs/RunModal.h"
+#include "widgets/RunModal.h"
 #include "dialogs/Strings.h"
 #include "support/ScriptedOperator.h"
 #include "support/TempDatabase.h"

@@ -9,7 +9,7 @@
 #include "db/DataModule.h"
 #include "db/DayTime.h"
 #include "db/DbError.h"
-#include "devices/TypeTable.h"
+#include "tables/TypeTable.h"
 #include "support/TempDatabase.h"
 
 using namespace tarvo;

@@ -8,7 +8,7 @@
 
 #include "db/DataModule.h"
 #include "db/Schema.h"
-#include "devices/TypeTable.h"
+#include "tables/TypeTable.h"
 #include "support/TempDatabase.h"
 
 using namespace tarvo;

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 
-#include "device/UpDown.h"
+#include "widgets/UpDown.h"
 #include "devices/DeviceType.h"
 #include "devices/ODioda.h"
 #include "support/PanelKit.h"

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "device/UpDown.h"
+#include "widgets/UpDown.h"
 #include "devices/Display.h"
 #include "devices/FP320.h"
 #include "devices/ODioda.h"

@@ -22,7 +22,7 @@
 #include "db/DataModule.h"
 #include "db/DayTime.h"
 #include "dialogs/DataSetGrid.h"
-#include "dialogs/RunModal.h"
+#include "widgets/RunModal.h"
 #include "dialogs/Strings.h"
 #include "reports/GenIzvestaj.h"
 #include "reports/ReportDefinitions.h"

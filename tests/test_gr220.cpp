@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "device/UpDown.h"
+#include "widgets/UpDown.h"
 #include "devices/Display.h"
 #include "devices/GR220.h"
 #include "devices/ODioda.h"

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "device/UpDown.h"
+#include "widgets/UpDown.h"
 #include "devices/Display.h"
 #include "devices/GR310.h"
 #include "devices/ODioda.h"

@@ -12,9 +12,9 @@
 #include <memory>
 #include <set>
 
-#include "device/Help.h"
+#include "widgets/Help.h"
 #include "devices/DeviceType.h"
-#include "devices/TypeTable.h"
+#include "tables/TypeTable.h"
 #include "dialogs/HelpWindow.h"
 #include "support/PanelKit.h"
 

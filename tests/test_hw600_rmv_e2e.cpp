@@ -15,7 +15,7 @@
 #include "devices/HW600.h"
 #include "devices/PorukaDlg.h"
 #include "devices/RMV_Disp.h"
-#include "dialogs/RunModal.h"
+#include "widgets/RunModal.h"
 #include "support/BusFixture.h"
 
 using namespace tarvo;

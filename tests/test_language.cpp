@@ -23,8 +23,8 @@
 
 #include "app/ConfigTab.h"
 #include "app/MessageBoxOperator.h"
-#include "device/Help.h"
-#include "dialogs/ButtonTexts.h"
+#include "widgets/Help.h"
+#include "widgets/ButtonTexts.h"
 #include "dialogs/ChangePas.h"
 #include "dialogs/IniFile.h"
 #include "dialogs/Password.h"

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "device/UpDown.h"
+#include "widgets/UpDown.h"
 #include "devices/Display.h"
 #include "devices/LX410i.h"
 #include "devices/ODioda.h"

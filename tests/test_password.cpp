@@ -12,7 +12,7 @@
 #include "app/Settings.h"
 #include "dialogs/ChangePas.h"
 #include "dialogs/Password.h"
-#include "dialogs/RunModal.h"
+#include "widgets/RunModal.h"
 #include "dialogs/Strings.h"
 #include "support/ScriptedOperator.h"
 

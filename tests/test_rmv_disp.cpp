@@ -23,7 +23,7 @@
 #include "devices/ODioda.h"
 #include "devices/PorukaDlg.h"
 #include "devices/RMV_Disp.h"
-#include "dialogs/RunModal.h"
+#include "widgets/RunModal.h"
 #include "support/PanelKit.h"
 #include "support/ScriptedOperator.h"
 

@@ -16,7 +16,7 @@
 #include "dialogs/Opcije.h"
 #include "dialogs/Password.h"
 #include "dialogs/PortList.h"
-#include "dialogs/RunModal.h"
+#include "widgets/RunModal.h"
 #include "link/Port.h"
 #include "support/PtyPeer.h"
 #include "support/ScriptedOperator.h"

@@ -12,7 +12,7 @@
 #include <map>
 #include <memory>
 
-#include "device/UpDown.h"
+#include "widgets/UpDown.h"
 #include "devices/Display.h"
 #include "devices/FrontPlate.h"
 #include "devices/ODioda.h"

@@ -14,7 +14,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "dialogs/RunModal.h"
+#include "widgets/RunModal.h"
 #include "dialogs/Strings.h"
 #include "reports/TableReport.h"
 

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "devices/TypeTable.h"
+#include "tables/TypeTable.h"
 
 using namespace tarvo;
 

@@ -6,7 +6,7 @@
 #include <QMenu>
 
 #include "app/Main.h"
-#include "device/Help.h"
+#include "widgets/Help.h"
 #include "dialogs/Strings.h"
 #include "dialogs/Ulanguage.h"
 

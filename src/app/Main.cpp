@@ -19,7 +19,7 @@
 #include "app/OptionsCommand.h"
 #include "db/DataModule.h"
 #include "db/DbError.h"
-#include "device/Help.h"
+#include "widgets/Help.h"
 #include "device/Operator.h"
 #include "device/TickGuard.h"
 #include "devices/DeviceType.h"

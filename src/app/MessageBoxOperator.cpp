@@ -6,7 +6,7 @@
 #include <QMetaObject>
 #include <QThread>
 
-#include "dialogs/ButtonTexts.h"
+#include "widgets/ButtonTexts.h"
 
 namespace tarvo {
 

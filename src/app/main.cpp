@@ -6,7 +6,7 @@
 #include "app/MessageBoxOperator.h"
 #include "app/TApplication.h"
 #include "db/DataModule.h"
-#include "device/Help.h"
+#include "widgets/Help.h"
 #include "device/Operator.h"
 #include "dialogs/HelpWindow.h"
 #include "dialogs/Strings.h"

@@ -8,8 +8,8 @@
 #include <QString>
 #include <vector>
 
-#include "device/NDev.h"
-#include "devices/TypeTable.h"
+#include "devices/NDev.h"
+#include "tables/TypeTable.h"
 
 class QAction;
 class QMenu;

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
-#include "dialogs/DialogParts.h"
+#include "widgets/DialogParts.h"
 #include "link/Codec.h"
 
 namespace tarvo {

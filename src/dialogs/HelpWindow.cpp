@@ -7,7 +7,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "device/Help.h"
+#include "widgets/Help.h"
 #include "dialogs/Strings.h"
 
 namespace tarvo {

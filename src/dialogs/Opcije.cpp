@@ -11,11 +11,11 @@
 #include <QWhatsThis>
 #include <algorithm>
 
-#include "device/Help.h"
-#include "device/UpDown.h"
-#include "dialogs/DialogParts.h"
+#include "widgets/Help.h"
+#include "widgets/UpDown.h"
+#include "widgets/DialogParts.h"
 #include "dialogs/PortList.h"
-#include "dialogs/RunModal.h"
+#include "widgets/RunModal.h"
 #include "dialogs/Strings.h"
 #include "link/Port.h"
 

@@ -7,8 +7,8 @@
 #include <QPushButton>
 
 #include "device/Operator.h"
-#include "dialogs/DialogParts.h"
-#include "dialogs/RunModal.h"
+#include "widgets/DialogParts.h"
+#include "widgets/RunModal.h"
 #include "dialogs/Strings.h"
 
 namespace tarvo {

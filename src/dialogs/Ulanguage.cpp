@@ -7,7 +7,7 @@
 #include <QTranslator>
 #include <memory>
 
-#include "dialogs/ButtonTexts.h"
+#include "widgets/ButtonTexts.h"
 #include "dialogs/IniFile.h"
 #include "dialogs/Strings.h"
 

@@ -3,8 +3,6 @@
 #include <climits>
 #include <memory>
 
-#include "device/Operator.h"
-
 namespace tarvo {
 
 namespace {
@@ -107,7 +105,8 @@ bool Comm::RunPass()
         else
             Listen();
     } catch (...) {
-        Op().Message("THREAD", "ERROR", BoxIcon::Error);
+        if (errorReport_)
+            errorReport_();
     }
     return true;
 }
@@ -293,11 +292,12 @@ std::unique_ptr<Comm> theComm;
 
 }  // namespace
 
-void CommAttach()
+void CommAttach(Comm::ErrorReport report)
 {
     std::lock_guard lock(attachMutex);
     if (attachedPanels++ == 0) {
         theComm = std::make_unique<Comm>(Bus(), PortHandle());
+        theComm->SetErrorReport(std::move(report));
         theComm->Start();
     }
 }

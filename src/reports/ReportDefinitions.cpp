@@ -4,10 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
+#include "db/ConfigChecks.h"
 #include "db/DataModule.h"
 
 namespace tarvo {
@@ -242,12 +241,10 @@ QString TReportFrame::CheckRow(int row) const
 QString TReportFrame::CheckDelete(int row) const
 {
     // Its channels would stay behind, out of sight of the channel grid.
-    QSqlQuery q(Model()->database());
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM \"Kanali\" WHERE \"ID_Izvestaja\" = ?"));
-    q.addBindValue(Model()->Key(row));
-    if (!q.exec() || !q.next())
-        return q.lastError().databaseText();
-    if (q.value(0).toInt() > 0)
+    const Lookup channels = ReportChannelCount(Model()->database(), Model()->Key(row));
+    if (!channels.Error.isEmpty() || channels.Row.isEmpty())
+        return channels.Error;
+    if (channels.Row[0].toInt() > 0)
         return Text(kReportHasChannels).arg(Model()->Value(row, QStringLiteral("Naziv")).toString());
     return {};
 }

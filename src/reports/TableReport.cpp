@@ -19,9 +19,9 @@
 #include <cmath>
 #include <exception>
 
-#include "device/Help.h"
+#include "widgets/Help.h"
 #include "device/Operator.h"
-#include "dialogs/RunModal.h"
+#include "widgets/RunModal.h"
 #include "dialogs/Strings.h"
 
 namespace tarvo {

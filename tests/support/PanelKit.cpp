@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device/NDev.h"
+#include "devices/NDev.h"
 #include "devices/Display.h"
 #include "link/Bus.h"
 #include "support/ScriptedOperator.h"

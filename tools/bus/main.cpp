@@ -11,7 +11,7 @@
 
 #include "device/ConfigFile.h"
 #include "device/Operator.h"
-#include "devices/TypeTable.h"
+#include "tables/TypeTable.h"
 #include "link/Codec.h"
 #include "link/Comm.h"
 #include "link/Port.h"

@@ -19,7 +19,7 @@
 #include "app/Main.h"
 #include "db/DataModule.h"
 #include "db/DbInit.h"
-#include "device/Help.h"
+#include "widgets/Help.h"
 #include "dialogs/HelpWindow.h"
 
 using namespace tarvo;

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "devices/DeviceType.h"
-#include "devices/TypeTable.h"
+#include "tables/TypeTable.h"
 #include "link/Port.h"
 
 using namespace tarvo;

@@ -1,10 +1,10 @@
-#include "devices/TypeTable.h"
+#include "tables/TypeTable.h"
 
 #include <cctype>
 #include <cstring>
 #include <iterator>
 
-#include "devices/tables/Tables.h"
+#include "tables/Tables.h"
 #include "link/Codec.h"
 
 namespace tarvo {

@@ -1,4 +1,4 @@
-#include "device/NDev.h"
+#include "devices/NDev.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,10 +14,10 @@
 #include <QScreen>
 #include <cmath>
 
-#include "device/FileChooser.h"
-#include "device/Help.h"
+#include "devices/FileChooser.h"
+#include "widgets/Help.h"
 #include "device/Operator.h"
-#include "device/UpDown.h"
+#include "widgets/UpDown.h"
 #include "devices/ODioda.h"
 
 namespace tarvo {
