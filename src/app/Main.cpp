@@ -19,13 +19,13 @@
 #include "app/OptionsCommand.h"
 #include "db/DataModule.h"
 #include "db/DbError.h"
-#include "widgets/Help.h"
 #include "device/Operator.h"
 #include "device/TickGuard.h"
 #include "devices/DeviceType.h"
 #include "dialogs/Strings.h"
 #include "link/Port.h"
 #include "reports/GenIzvestaj.h"
+#include "widgets/Help.h"
 
 namespace tarvo {
 

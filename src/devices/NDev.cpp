@@ -14,11 +14,11 @@
 #include <QScreen>
 #include <cmath>
 
-#include "devices/FileChooser.h"
-#include "widgets/Help.h"
 #include "device/Operator.h"
-#include "widgets/UpDown.h"
+#include "devices/FileChooser.h"
 #include "devices/ODioda.h"
+#include "widgets/Help.h"
+#include "widgets/UpDown.h"
 
 namespace tarvo {
 

@@ -6,10 +6,10 @@
 
 #include <cstdio>
 
-#include "widgets/Help.h"
 #include "devices/AlarmiDlg.h"
 #include "devices/Display.h"
 #include "devices/PorukaDlg.h"
+#include "widgets/Help.h"
 #include "widgets/RunModal.h"
 
 namespace tarvo {

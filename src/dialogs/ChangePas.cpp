@@ -7,10 +7,10 @@
 #include <QPushButton>
 
 #include "device/Operator.h"
-#include "widgets/DialogParts.h"
 #include "dialogs/Password.h"
-#include "widgets/RunModal.h"
 #include "dialogs/Strings.h"
+#include "widgets/DialogParts.h"
+#include "widgets/RunModal.h"
 
 namespace tarvo {
 

@@ -7,9 +7,9 @@
 #include <QPushButton>
 
 #include "device/Operator.h"
+#include "dialogs/Strings.h"
 #include "widgets/DialogParts.h"
 #include "widgets/RunModal.h"
-#include "dialogs/Strings.h"
 
 namespace tarvo {
 

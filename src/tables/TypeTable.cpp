@@ -4,8 +4,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "tables/Tables.h"
 #include "link/Codec.h"
+#include "tables/Tables.h"
 
 namespace tarvo {
 

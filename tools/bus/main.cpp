@@ -11,10 +11,10 @@
 
 #include "device/ConfigFile.h"
 #include "device/Operator.h"
-#include "tables/TypeTable.h"
 #include "link/Codec.h"
 #include "link/Comm.h"
 #include "link/Port.h"
+#include "tables/TypeTable.h"
 
 using namespace tarvo;
 

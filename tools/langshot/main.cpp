@@ -19,8 +19,8 @@
 #include "app/Main.h"
 #include "db/DataModule.h"
 #include "db/DbInit.h"
-#include "widgets/Help.h"
 #include "dialogs/HelpWindow.h"
+#include "widgets/Help.h"
 
 using namespace tarvo;
 

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "devices/DeviceType.h"
-#include "tables/TypeTable.h"
 #include "link/Port.h"
+#include "tables/TypeTable.h"
 
 using namespace tarvo;
 
