@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "db/ConfigChecks.h"
+#include "db/GridQueries.h"
 #include "db/DataModule.h"
 #include "db/DbError.h"
 #include "device/Operator.h"
@@ -214,7 +214,7 @@ void TValueFrame::Open()
     }
     auto* model = new TEditModel(dm_.Database(), QStringLiteral("Vrednosti_Test"));
     model->SetOrderBy({QStringLiteral("ID_Value")});
-    model->setFilter(QStringLiteral("1 = 0"));
+    model->setFilter(KeyFilter(model->Qualified(QStringLiteral("ID_Uredjaja")), QVariant()));  // no device yet
     const int parametar = model->Column(QStringLiteral("ID_Parametra"));
     const int naziv = model->Column(QStringLiteral("Naziv"));
     const int boja = model->Column(QStringLiteral("Boja"));
@@ -265,9 +265,7 @@ void TValueFrame::ShowDevice(const QVariant& deviceId)
         Grid()->viewport()->update();
         return;
     }
-    Model()->setFilter(device_.isNull() ? QStringLiteral("1 = 0")
-                                        : Model()->Qualified(QStringLiteral("ID_Uredjaja")) + QStringLiteral(" = ") +
-                                              QString::number(device_.toLongLong()));
+    Model()->setFilter(KeyFilter(Model()->Qualified(QStringLiteral("ID_Uredjaja")), device_));
     Reload(same);
 }
 

@@ -6,7 +6,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "db/ConfigChecks.h"
+#include "db/GridQueries.h"
 #include "db/DataModule.h"
 
 namespace tarvo {
@@ -31,8 +31,7 @@ QVBoxLayout* FrameLayout(TGridFrame& frame) { return qobject_cast<QVBoxLayout*>(
 // Shows only the rows of one master key (none for a null key).
 void FilterByKey(TEditModel& model, const QString& field, const QVariant& key)
 {
-    model.setFilter(key.isNull() ? QStringLiteral("1 = 0")
-                                 : model.Qualified(field) + QStringLiteral(" = ") + QString::number(key.toLongLong()));
+    model.setFilter(KeyFilter(model.Qualified(field), key));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "db/ConfigChecks.h"
+#include "db/GridQueries.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -70,6 +70,17 @@ Lookup DeviceValueCount(const QSqlDatabase& db, const QVariant& deviceId)
 Lookup ReportChannelCount(const QSqlDatabase& db, const QVariant& reportId)
 {
     return Ask(db, QStringLiteral("SELECT COUNT(*) FROM \"Kanali\" WHERE \"ID_Izvestaja\" = ?"), {reportId});
+}
+
+QString KeyFilter(const QString& qualifiedField, const QVariant& key)
+{
+    return key.isNull() ? QStringLiteral("1 = 0")
+                        : qualifiedField + QStringLiteral(" = ") + QString::number(key.toLongLong());
+}
+
+QString OrderByClause(const QStringList& qualifiedFields)
+{
+    return QStringLiteral("ORDER BY ") + qualifiedFields.join(QStringLiteral(", "));
 }
 
 }  // namespace tarvo

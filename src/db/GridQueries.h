@@ -1,10 +1,12 @@
-// The questions the configuration grids ask the database before they write a row: named
-// statements, so that every SQL text of the program stays in the data layer. Each answers with
-// its first row, or with the database's message as the error.
+// What the editable grids (configuration and report definitions) ask of the database, as named
+// statements and clauses, so that every SQL text of the program stays in the data layer: the
+// questions before a row is written or deleted, each answered with its first row or with the
+// database's message as the error, and the clauses of the grids' table models.
 #pragma once
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace tarvo {
@@ -29,5 +31,10 @@ Lookup DeviceAddressClash(const QSqlDatabase& db, const QVariant& deviceId, cons
 Lookup DeviceValueCount(const QSqlDatabase& db, const QVariant& deviceId);
 // How many channels report `reportId` has.
 Lookup ReportChannelCount(const QSqlDatabase& db, const QVariant& reportId);
+
+// The filter that shows only the rows whose `qualifiedField` is `key` (none for a null key).
+QString KeyFilter(const QString& qualifiedField, const QVariant& key);
+// "ORDER BY" over the given fields, in turn.
+QString OrderByClause(const QStringList& qualifiedFields);
 
 }  // namespace tarvo
