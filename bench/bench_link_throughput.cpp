@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "devices/TypeTable.h"
 #include "link/Comm.h"
 #include "link/Port.h"
 #include "support/SimProcess.h"
+#include "tables/TypeTable.h"
 
 using namespace tarvo;
 using Clock = std::chrono::steady_clock;

@@ -7,10 +7,10 @@
 
 #include <sstream>
 
-#include "devices/TypeTable.h"
 #include "link/Codec.h"
 #include "support/RunTool.h"
 #include "support/SimProcess.h"
+#include "tables/TypeTable.h"
 
 using namespace tarvo;
 using tarvo::test::RunTool;

@@ -2,12 +2,15 @@
 // and when it listens, how it judges a reply byte by byte, what it files, and the traffic log.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 
+#include "device/Operator.h"
 #include "link/Comm.h"
 #include "support/FakeLine.h"
 #include "support/PtyPeer.h"
@@ -253,6 +256,7 @@ TEST(CommPasses, FailureInsideAPassShowsTheThreadErrorAndGoesOn)
     auto& op = test::ScriptedOperator::Instance();
     op.Clear();
     Rig rig;
+    rig.comm.SetErrorReport(ReportThreadError);
     rig.Settle();
     rig.bus.PushBack(ReadPV);
     rig.line->throwOnRead = true;
@@ -265,6 +269,27 @@ TEST(CommPasses, FailureInsideAPassShowsTheThreadErrorAndGoesOn)
     rig.line->answers = {B({EOT})};
     rig.Pass();
     EXPECT_EQ(rig.bus.TakeReply(ReadSP), B({EOT}));
+    op.Clear();
+}
+
+// On the communication thread the failure touches nothing of the user interface: the box is
+// posted and opens on the user-interface thread, once its event loop runs.
+TEST(CommPasses, FailureOnTheThreadIsPostedToTheUserInterfaceThread)
+{
+    auto& op = test::ScriptedOperator::Instance();
+    op.Clear();
+    Rig rig;
+    rig.comm.SetErrorReport(ReportThreadError);
+    rig.Settle();
+    rig.bus.PushBack(ReadPV);
+    rig.line->throwOnRead = true;
+    std::thread([&rig] { rig.comm.RunPass(); }).join();
+    EXPECT_TRUE(op.boxes.empty());
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(op.boxes.size(), 1u);
+    EXPECT_EQ(op.boxes[0].text, "THREAD");
+    EXPECT_EQ(op.boxes[0].caption, "ERROR");
+    EXPECT_EQ(op.boxes[0].icon, BoxIcon::Error);
     op.Clear();
 }
 

@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "device/ConfigFile.h"
-#include "device/FileChooser.h"
 #include "devices/DeviceType.h"
+#include "devices/FileChooser.h"
 #include "devices/KV.h"
 #include "link/Bus.h"
 #include "support/PanelKit.h"

@@ -7,7 +7,7 @@
 #include <QFile>
 
 #include "device/ConfigFile.h"
-#include "device/FileChooser.h"
+#include "devices/FileChooser.h"
 #include "devices/KV.h"
 #include "support/BusFixture.h"
 

@@ -16,10 +16,10 @@
 #include "db/DataModule.h"
 #include "dialogs/ChangePas.h"
 #include "dialogs/Password.h"
-#include "dialogs/RunModal.h"
 #include "dialogs/Strings.h"
 #include "support/ScriptedOperator.h"
 #include "support/TempDatabase.h"
+#include "widgets/RunModal.h"
 
 using namespace tarvo;
 using tarvo::test::ScriptedOperator;

@@ -9,8 +9,8 @@
 #include "db/DataModule.h"
 #include "db/DayTime.h"
 #include "db/DbError.h"
-#include "devices/TypeTable.h"
 #include "support/TempDatabase.h"
+#include "tables/TypeTable.h"
 
 using namespace tarvo;
 using tarvo::test::TempDatabase;

@@ -8,8 +8,8 @@
 
 #include "db/DataModule.h"
 #include "db/Schema.h"
-#include "devices/TypeTable.h"
 #include "support/TempDatabase.h"
+#include "tables/TypeTable.h"
 
 using namespace tarvo;
 using tarvo::test::TempDatabase;

@@ -9,11 +9,11 @@
 #include <QLineEdit>
 #include <QMenu>
 
-#include "device/UpDown.h"
 #include "devices/DeviceType.h"
 #include "devices/ODioda.h"
 #include "support/PanelKit.h"
 #include "support/ScriptedOperator.h"
+#include "widgets/UpDown.h"
 
 using namespace tarvo;
 using namespace tarvo::test;

@@ -10,12 +10,12 @@
 
 #include <memory>
 
-#include "device/UpDown.h"
 #include "devices/Display.h"
 #include "devices/FP320.h"
 #include "devices/ODioda.h"
 #include "support/PanelKit.h"
 #include "support/ScriptedOperator.h"
+#include "widgets/UpDown.h"
 
 using namespace tarvo;
 using namespace tarvo::test;

@@ -22,7 +22,6 @@
 #include "db/DataModule.h"
 #include "db/DayTime.h"
 #include "dialogs/DataSetGrid.h"
-#include "dialogs/RunModal.h"
 #include "dialogs/Strings.h"
 #include "reports/GenIzvestaj.h"
 #include "reports/ReportDefinitions.h"
@@ -30,6 +29,7 @@
 #include "support/FormFixture.h"
 #include "support/ScriptedOperator.h"
 #include "support/TempDatabase.h"
+#include "widgets/RunModal.h"
 
 using namespace tarvo;
 using tarvo::test::FormFixture;

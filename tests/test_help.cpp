@@ -12,11 +12,11 @@
 #include <memory>
 #include <set>
 
-#include "device/Help.h"
 #include "devices/DeviceType.h"
-#include "devices/TypeTable.h"
 #include "dialogs/HelpWindow.h"
 #include "support/PanelKit.h"
+#include "tables/TypeTable.h"
+#include "widgets/Help.h"
 
 using namespace tarvo;
 

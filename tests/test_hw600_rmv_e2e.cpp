@@ -15,8 +15,8 @@
 #include "devices/HW600.h"
 #include "devices/PorukaDlg.h"
 #include "devices/RMV_Disp.h"
-#include "dialogs/RunModal.h"
 #include "support/BusFixture.h"
+#include "widgets/RunModal.h"
 
 using namespace tarvo;
 

@@ -23,14 +23,14 @@
 
 #include "app/ConfigTab.h"
 #include "app/MessageBoxOperator.h"
-#include "device/Help.h"
-#include "dialogs/ButtonTexts.h"
 #include "dialogs/ChangePas.h"
 #include "dialogs/IniFile.h"
 #include "dialogs/Password.h"
 #include "dialogs/Strings.h"
 #include "dialogs/Ulanguage.h"
 #include "support/FormFixture.h"
+#include "widgets/ButtonTexts.h"
+#include "widgets/Help.h"
 
 using namespace tarvo;
 using namespace tarvo::test;

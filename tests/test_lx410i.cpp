@@ -9,12 +9,12 @@
 
 #include <memory>
 
-#include "device/UpDown.h"
 #include "devices/Display.h"
 #include "devices/LX410i.h"
 #include "devices/ODioda.h"
 #include "support/PanelKit.h"
 #include "support/ScriptedOperator.h"
+#include "widgets/UpDown.h"
 
 using namespace tarvo;
 using namespace tarvo::test;

@@ -20,17 +20,17 @@
 
 #include "app/OptionsCommand.h"
 #include "app/Settings.h"
-#include "device/Help.h"
-#include "device/UpDown.h"
 #include "dialogs/Opcije.h"
 #include "dialogs/Password.h"
 #include "dialogs/PortList.h"
-#include "dialogs/RunModal.h"
 #include "dialogs/Strings.h"
 #include "link/Port.h"
 #include "support/FakeLine.h"
 #include "support/FormFixture.h"
 #include "support/ScriptedOperator.h"
+#include "widgets/Help.h"
+#include "widgets/RunModal.h"
+#include "widgets/UpDown.h"
 
 using namespace tarvo;
 using tarvo::test::FakeLine;

@@ -12,9 +12,9 @@
 #include "dialogs/Opcije.h"
 #include "dialogs/Password.h"
 #include "dialogs/PortList.h"
-#include "dialogs/RunModal.h"
 #include "link/Port.h"
 #include "support/BusFixture.h"
+#include "widgets/RunModal.h"
 
 using namespace tarvo;
 

@@ -12,9 +12,9 @@
 #include "app/Settings.h"
 #include "dialogs/ChangePas.h"
 #include "dialogs/Password.h"
-#include "dialogs/RunModal.h"
 #include "dialogs/Strings.h"
 #include "support/ScriptedOperator.h"
+#include "widgets/RunModal.h"
 
 using namespace tarvo;
 using tarvo::test::ScriptedOperator;

@@ -23,8 +23,8 @@
 
 #include "db/DataModule.h"
 #include "db/DayTime.h"
-#include "device/Help.h"
-#include "dialogs/RunModal.h"
+#include "widgets/Help.h"
+#include "widgets/RunModal.h"
 #include "reports/ChartPrint.h"
 #include "reports/Kanal.h"
 #include "reports/PointSeries.h"

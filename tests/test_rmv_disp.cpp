@@ -23,9 +23,9 @@
 #include "devices/ODioda.h"
 #include "devices/PorukaDlg.h"
 #include "devices/RMV_Disp.h"
-#include "dialogs/RunModal.h"
 #include "support/PanelKit.h"
 #include "support/ScriptedOperator.h"
+#include "widgets/RunModal.h"
 
 using namespace tarvo;
 using namespace tarvo::test;

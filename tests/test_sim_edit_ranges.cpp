@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "SimDevice.h"
-#include "device/NDev.h"
-#include "device/UpDown.h"
+#include "devices/NDev.h"
+#include "widgets/UpDown.h"
 #include "devices/DeviceType.h"
 #include "support/PanelKit.h"
 

@@ -16,11 +16,11 @@
 #include "dialogs/Opcije.h"
 #include "dialogs/Password.h"
 #include "dialogs/PortList.h"
-#include "dialogs/RunModal.h"
 #include "link/Port.h"
 #include "support/PtyPeer.h"
 #include "support/ScriptedOperator.h"
 #include "support/TempDatabase.h"
+#include "widgets/RunModal.h"
 
 using namespace tarvo;
 using tarvo::test::ScriptedOperator;

@@ -12,13 +12,13 @@
 #include <map>
 #include <memory>
 
-#include "device/UpDown.h"
 #include "devices/Display.h"
 #include "devices/FrontPlate.h"
 #include "devices/ODioda.h"
 #include "devices/SVB.h"
 #include "support/PanelKit.h"
 #include "support/ScriptedOperator.h"
+#include "widgets/UpDown.h"
 
 using namespace tarvo;
 using namespace tarvo::test;

@@ -14,9 +14,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "dialogs/RunModal.h"
 #include "dialogs/Strings.h"
 #include "reports/TableReport.h"
+#include "widgets/RunModal.h"
 
 using namespace tarvo;
 

@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "devices/TypeTable.h"
-#include "devices/tables/PlateLayout.h"
+#include "tables/PlateLayout.h"
+#include "tables/TypeTable.h"
 
 using namespace tarvo;
 

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "app/Version.h"
+#include "link/Version.h"
 #include "link/Codec.h"
 #include "support/PtyPeer.h"
 #include "support/RunTool.h"

@@ -1,11 +1,10 @@
 #include "app/ConfigTab.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "db/GridQueries.h"
 #include "db/DataModule.h"
 #include "db/DbError.h"
 #include "device/Operator.h"
@@ -50,42 +49,6 @@ QString CheckName(const QVariant& value, const char* missing)
     if (name.size() > kNameLength)
         return Text(kNameTooLong);
     return {};
-}
-
-// Runs a query for the checks; the first row's values, or the database's message as error.
-struct Lookup {
-    QVariantList Row;  // empty when there is no row
-    QString Error;
-};
-
-Lookup Ask(const QSqlDatabase& db, const QString& sql, const QVariantList& values)
-{
-    QSqlQuery q(db);
-    Lookup result;
-    if (!q.prepare(sql)) {
-        result.Error = q.lastError().databaseText();
-        return result;
-    }
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        result.Error = q.lastError().databaseText();
-        return result;
-    }
-    if (q.next()) {
-        for (int i = 0; i < q.record().count(); ++i)
-            result.Row << q.value(i);
-    }
-    return result;
-}
-
-bool Exists(const QSqlDatabase& db, const QString& table, const QString& key, const QVariant& value, QString* error)
-{
-    if (value.isNull())
-        return false;
-    const Lookup found = Ask(db, QStringLiteral("SELECT 1 FROM \"%1\" WHERE \"%2\" = ?").arg(table, key), {value});
-    *error = found.Error;
-    return !found.Row.isEmpty();
 }
 
 void ShowDbError(const DbError& e) { Op().Message(e.Text().toStdString(), {}, BoxIcon::Error); }
@@ -143,12 +106,7 @@ QString TGroupFrame::CheckRow(int row) const
         return {};
     // A new group digit must not give one of the group's devices the bus address of a device
     // in another group.
-    const Lookup clash = Ask(m->database(),
-                             QStringLiteral("SELECT a.\"Naziv\", b.\"Naziv\", a.\"Adresa\" FROM \"Mreza\" a "
-                                            "JOIN \"Mreza\" b ON b.\"Adresa\" = a.\"Adresa\" "
-                                            "JOIN \"Grupe\" g ON g.\"ID_Grupe\" = b.\"ID_Grupe\" "
-                                            "WHERE a.\"ID_Grupe\" = ? AND b.\"ID_Grupe\" <> ? AND g.\"Adresa\" = ?"),
-                             {m->Key(row), m->Key(row), address});
+    const Lookup clash = GroupAddressClash(m->database(), m->Key(row), address);
     if (!clash.Error.isEmpty())
         return clash.Error;
     if (!clash.Row.isEmpty())
@@ -207,9 +165,9 @@ QString TDeviceFrame::CheckRow(int row) const
     const QSqlDatabase db = m->database();
     QString error;
     const QVariant group = m->Value(row, QStringLiteral("ID_Grupe"));
-    if (!Exists(db, QStringLiteral("Grupe"), QStringLiteral("ID_Grupe"), group, &error))
+    if (!KeyExists(db, QStringLiteral("Grupe"), QStringLiteral("ID_Grupe"), group, &error))
         return error.isEmpty() ? Text(kDeviceGroup) : error;
-    if (!Exists(db, QStringLiteral("Uredjaji"), QStringLiteral("ID_Tip"), m->Value(row, QStringLiteral("ID_Tip")), &error))
+    if (!KeyExists(db, QStringLiteral("Uredjaji"), QStringLiteral("ID_Tip"), m->Value(row, QStringLiteral("ID_Tip")), &error))
         return error.isEmpty() ? Text(kDeviceType) : error;
     QString problem = CheckName(m->Value(row, QStringLiteral("Naziv")), kDeviceName);
     if (!problem.isEmpty())
@@ -219,12 +177,7 @@ QString TDeviceFrame::CheckRow(int row) const
         return Text(kDeviceAddress);
     // No two devices on one bus address (group digit and unit digit).
     const QVariant self = m->IsInserted(row) ? QVariant(-1) : m->Key(row);
-    const Lookup clash = Ask(db,
-                             QStringLiteral("SELECT m.\"Naziv\", g.\"Adresa\" FROM \"Mreza\" m "
-                                            "JOIN \"Grupe\" g ON g.\"ID_Grupe\" = m.\"ID_Grupe\" "
-                                            "WHERE m.\"ID_Uredjaja\" <> ? AND m.\"Adresa\" = ? AND g.\"Adresa\" = "
-                                            "(SELECT \"Adresa\" FROM \"Grupe\" WHERE \"ID_Grupe\" = ?)"),
-                             {self, address, group});
+    const Lookup clash = DeviceAddressClash(db, self, address, group);
     if (!clash.Error.isEmpty())
         return clash.Error;
     if (!clash.Row.isEmpty())
@@ -235,9 +188,7 @@ QString TDeviceFrame::CheckRow(int row) const
 QString TDeviceFrame::CheckDelete(int row) const
 {
     // Its recorded values would stay behind, out of sight of the value grid.
-    const Lookup values = Ask(Model()->database(),
-                              QStringLiteral("SELECT COUNT(*) FROM \"Vrednosti_Test\" WHERE \"ID_Uredjaja\" = ?"),
-                              {Model()->Key(row)});
+    const Lookup values = DeviceValueCount(Model()->database(), Model()->Key(row));
     if (!values.Error.isEmpty())
         return values.Error;
     if (!values.Row.isEmpty() && values.Row[0].toInt() > 0)
@@ -263,7 +214,7 @@ void TValueFrame::Open()
     }
     auto* model = new TEditModel(dm_.Database(), QStringLiteral("Vrednosti_Test"));
     model->SetOrderBy({QStringLiteral("ID_Value")});
-    model->setFilter(QStringLiteral("1 = 0"));
+    model->setFilter(KeyFilter(model->Qualified(QStringLiteral("ID_Uredjaja")), QVariant()));  // no device yet
     const int parametar = model->Column(QStringLiteral("ID_Parametra"));
     const int naziv = model->Column(QStringLiteral("Naziv"));
     const int boja = model->Column(QStringLiteral("Boja"));
@@ -314,9 +265,7 @@ void TValueFrame::ShowDevice(const QVariant& deviceId)
         Grid()->viewport()->update();
         return;
     }
-    Model()->setFilter(device_.isNull() ? QStringLiteral("1 = 0")
-                                        : Model()->Qualified(QStringLiteral("ID_Uredjaja")) + QStringLiteral(" = ") +
-                                              QString::number(device_.toLongLong()));
+    Model()->setFilter(KeyFilter(Model()->Qualified(QStringLiteral("ID_Uredjaja")), device_));
     Reload(same);
 }
 

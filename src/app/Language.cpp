@@ -6,9 +6,9 @@
 #include <QMenu>
 
 #include "app/Main.h"
-#include "device/Help.h"
 #include "dialogs/Strings.h"
 #include "dialogs/Ulanguage.h"
+#include "widgets/Help.h"
 
 namespace tarvo {
 

@@ -17,16 +17,16 @@
 #include "app/GroupPages.h"
 #include "app/LiveChart.h"
 #include "app/OptionsCommand.h"
-#include "app/Version.h"
+#include "link/Version.h"
 #include "db/DataModule.h"
 #include "db/DbError.h"
-#include "device/Help.h"
 #include "device/Operator.h"
 #include "device/TickGuard.h"
 #include "devices/DeviceType.h"
 #include "dialogs/Strings.h"
 #include "link/Port.h"
 #include "reports/GenIzvestaj.h"
+#include "widgets/Help.h"
 
 namespace tarvo {
 

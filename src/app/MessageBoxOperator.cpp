@@ -6,7 +6,7 @@
 #include <QMetaObject>
 #include <QThread>
 
-#include "dialogs/ButtonTexts.h"
+#include "widgets/ButtonTexts.h"
 
 namespace tarvo {
 
@@ -59,8 +59,8 @@ QMessageBox::StandardButton ShowHere(const std::string& text, const std::string&
     return box.standardButton(box.clickedButton());
 }
 
-// Boxes belong to the user-interface thread; a call from another thread (the communication
-// thread's error box) waits there until the operator has answered.
+// Boxes belong to the user-interface thread; a call from another thread waits there until the
+// operator has answered.
 QMessageBox::StandardButton Show(const std::string& text, const std::string& caption, BoxIcon icon,
                                  QMessageBox::StandardButtons buttons,
                                  QMessageBox::StandardButton defaultButton)

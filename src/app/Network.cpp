@@ -21,7 +21,7 @@
 #include "device/Operator.h"
 #include "devices/DeviceType.h"
 #include "devices/FP320.h"
-#include "dialogs/DialogParts.h"
+#include "widgets/DialogParts.h"
 #include "dialogs/Strings.h"
 #include "reports/Kanal.h"
 

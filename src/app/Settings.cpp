@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "dialogs/ChangePas.h"
+
 namespace tarvo {
 
 namespace {
@@ -248,6 +250,12 @@ bool Settings::SaveLanguage()
 bool Settings::SavePath()
 {
     return Save([this](QSettings& s) { s.setValue(kPath, databaseFile); });
+}
+
+bool ChangePasswordFlow(QWidget* parent, Settings& settings)
+{
+    return ChangePasswordFlow(parent, settings.password,
+                              [&settings] { return settings.SavePassword() ? QString() : settings.ErrorText(); });
 }
 
 }  // namespace tarvo

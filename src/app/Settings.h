@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 class QSettings;
+class QWidget;
 
 namespace tarvo {
 
@@ -87,5 +88,8 @@ private:
     QString file_;
     QString error_;
 };
+
+// The password change command (dialogs/ChangePas.h) on these settings' "Password".
+bool ChangePasswordFlow(QWidget* parent, Settings& settings);
 
 }  // namespace tarvo

@@ -6,10 +6,10 @@
 #include "app/MessageBoxOperator.h"
 #include "app/TApplication.h"
 #include "db/DataModule.h"
-#include "device/Help.h"
 #include "device/Operator.h"
 #include "dialogs/HelpWindow.h"
 #include "dialogs/Strings.h"
+#include "widgets/Help.h"
 
 int main(int argc, char** argv)
 {

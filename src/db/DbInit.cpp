@@ -13,7 +13,7 @@
 #include "db/DataModule.h"
 #include "db/DbError.h"
 #include "db/Schema.h"
-#include "devices/TypeTable.h"
+#include "tables/TypeTable.h"
 
 namespace tarvo::dbinit {
 

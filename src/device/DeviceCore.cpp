@@ -61,7 +61,7 @@ DeviceCore::DeviceCore(uint8_t group, uint8_t unit, const ParamDesc* params, int
     : ValueTexts(static_cast<size_t>(count)), Values(static_cast<size_t>(count), 0.0f), params_(params),
       count_(count)
 {
-    CommAttach();
+    CommAttach(ReportThreadError);
     if (group <= 9)
         AddrGroup = group;
     if (unit <= 9)

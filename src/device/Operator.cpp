@@ -1,5 +1,7 @@
 #include "device/Operator.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <deque>
 #include <thread>
 
@@ -118,6 +120,16 @@ void AskOkCancelLater(const std::string& text, const std::string& caption, BoxIc
                       std::function<void(Answer)> then)
 {
     tickAware.AskLater(text, caption, icon, std::move(then));
+}
+
+void ReportThreadError()
+{
+    const auto show = [] { Op().Message("THREAD", "ERROR", BoxIcon::Error); };
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread())
+        QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);
+    else
+        show();
 }
 
 }  // namespace tarvo

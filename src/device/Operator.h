@@ -43,4 +43,8 @@ void SetOperator(Operator* op);
 void AskOkCancelLater(const std::string& text, const std::string& caption, BoxIcon icon,
                       std::function<void(Answer)> then);
 
+// The communication thread's error report: the "THREAD"/"ERROR" box, posted to the
+// user-interface thread (shown at once when called there, or when there is no event loop).
+void ReportThreadError();
+
 }  // namespace tarvo

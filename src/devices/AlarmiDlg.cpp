@@ -5,7 +5,7 @@
 #include <QTimeEdit>
 
 
-#include "dialogs/DialogParts.h"
+#include "widgets/DialogParts.h"
 
 namespace tarvo {
 

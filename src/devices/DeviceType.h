@@ -8,10 +8,10 @@
 #include <QString>
 #include <vector>
 
-#include "device/NDev.h"
-#include "devices/TypeTable.h"
-#include "devices/tables/EditRules.h"
-#include "devices/tables/PlateLayout.h"
+#include "devices/NDev.h"
+#include "tables/EditRules.h"
+#include "tables/PlateLayout.h"
+#include "tables/TypeTable.h"
 
 class QAction;
 class QMenu;

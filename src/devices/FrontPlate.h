@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "devices/tables/PlateLayout.h"
+#include "tables/PlateLayout.h"
 
 namespace tarvo {
 

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
-#include "dialogs/DialogParts.h"
 #include "link/Codec.h"
+#include "widgets/DialogParts.h"
 
 namespace tarvo {
 

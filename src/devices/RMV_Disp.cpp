@@ -6,11 +6,11 @@
 
 #include <cstdio>
 
-#include "device/Help.h"
 #include "devices/AlarmiDlg.h"
 #include "devices/Display.h"
 #include "devices/PorukaDlg.h"
-#include "dialogs/RunModal.h"
+#include "widgets/Help.h"
+#include "widgets/RunModal.h"
 
 namespace tarvo {
 

@@ -6,12 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/Settings.h"
 #include "device/Operator.h"
-#include "dialogs/DialogParts.h"
 #include "dialogs/Password.h"
-#include "dialogs/RunModal.h"
 #include "dialogs/Strings.h"
+#include "widgets/DialogParts.h"
+#include "widgets/RunModal.h"
 
 namespace tarvo {
 
@@ -76,19 +75,20 @@ void TChangePassword::Button1Click()
     New->setFocus();
 }
 
-bool ChangePasswordFlow(QWidget* parent, Settings& settings)
+bool ChangePasswordFlow(QWidget* parent, QString& password, const PasswordStore& store)
 {
-    if (!AskPassword(parent, settings.password))
+    if (!AskPassword(parent, password))
         return false;
     TChangePassword dialog(parent);
     if (RunModal(dialog) != QDialog::Accepted)
         return false;
-    const QString old = settings.password;
-    settings.password = dialog.NewPassword();
-    if (settings.SavePassword())
+    const QString old = password;
+    password = dialog.NewPassword();
+    const QString error = store();
+    if (error.isEmpty())
         return true;
-    settings.password = old;
-    Op().Message(settings.ErrorText().toStdString(), {}, BoxIcon::Error);
+    password = old;
+    Op().Message(error.toStdString(), {}, BoxIcon::Error);
     return false;
 }
 

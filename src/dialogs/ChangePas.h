@@ -2,14 +2,13 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace tarvo {
-
-class Settings;
 
 class TChangePassword : public QDialog {
     Q_OBJECT
@@ -40,9 +39,12 @@ private:
     QString newPassword_;
 };
 
+// Stores the password in force; returns why it could not, empty when stored.
+using PasswordStore = std::function<QString()>;
+
 // The password change command: the password dialog, then the change dialog; on OK of both the
-// new password is stored as "Password" and becomes the current one. False when cancelled or
-// when it could not be stored (the old password then stays in force and the error is shown).
-bool ChangePasswordFlow(QWidget* parent, Settings& settings);
+// new password becomes `password` and is stored through `store`. False when cancelled or when
+// it could not be stored (the old password then stays in force and the error is shown).
+bool ChangePasswordFlow(QWidget* parent, QString& password, const PasswordStore& store);
 
 }  // namespace tarvo

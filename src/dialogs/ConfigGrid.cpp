@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "db/DataSet.h"
+#include "db/GridQueries.h"
 #include "device/Operator.h"
 
 namespace tarvo {
@@ -101,7 +102,7 @@ QString TEditModel::orderByClause() const
     QStringList fields;
     for (const QString& f : orderBy_)
         fields << Qualified(f);
-    return QStringLiteral("ORDER BY ") + fields.join(QStringLiteral(", "));
+    return OrderByClause(fields);
 }
 
 void TEditModel::SetLookup(int column, TLookup lookup) { lookups_[column] = std::move(lookup); }

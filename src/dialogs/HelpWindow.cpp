@@ -7,8 +7,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "device/Help.h"
 #include "dialogs/Strings.h"
+#include "widgets/Help.h"
 
 namespace tarvo {
 

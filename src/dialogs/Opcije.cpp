@@ -11,13 +11,13 @@
 #include <QWhatsThis>
 #include <algorithm>
 
-#include "device/Help.h"
-#include "device/UpDown.h"
-#include "dialogs/DialogParts.h"
 #include "dialogs/PortList.h"
-#include "dialogs/RunModal.h"
 #include "dialogs/Strings.h"
 #include "link/Port.h"
+#include "widgets/DialogParts.h"
+#include "widgets/Help.h"
+#include "widgets/RunModal.h"
+#include "widgets/UpDown.h"
 
 namespace tarvo {
 

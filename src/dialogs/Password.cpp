@@ -7,9 +7,9 @@
 #include <QPushButton>
 
 #include "device/Operator.h"
-#include "dialogs/DialogParts.h"
-#include "dialogs/RunModal.h"
 #include "dialogs/Strings.h"
+#include "widgets/DialogParts.h"
+#include "widgets/RunModal.h"
 
 namespace tarvo {
 

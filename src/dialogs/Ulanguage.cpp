@@ -7,9 +7,9 @@
 #include <QTranslator>
 #include <memory>
 
-#include "dialogs/ButtonTexts.h"
 #include "dialogs/IniFile.h"
 #include "dialogs/Strings.h"
+#include "widgets/ButtonTexts.h"
 
 namespace tarvo {
 

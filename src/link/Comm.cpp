@@ -3,7 +3,6 @@
 #include <climits>
 #include <memory>
 
-#include "device/Operator.h"
 #include "link/LinkLog.h"
 
 namespace tarvo {
@@ -111,7 +110,8 @@ bool Comm::RunPass()
             Listen();
     } catch (...) {
         TARVO_LINK_LOG("communication thread: an exchange failed with an exception");
-        Op().Message("THREAD", "ERROR", BoxIcon::Error);
+        if (errorReport_)
+            errorReport_();
     }
     return true;
 }
@@ -298,11 +298,12 @@ std::unique_ptr<Comm> theComm;
 
 }  // namespace
 
-void CommAttach()
+void CommAttach(Comm::ErrorReport report)
 {
     std::lock_guard lock(attachMutex);
     if (attachedPanels++ == 0) {
         theComm = std::make_unique<Comm>(Bus(), PortHandle());
+        theComm->SetErrorReport(std::move(report));
         theComm->Start();
     }
 }

@@ -22,6 +22,9 @@ class Comm {
 public:
     // Local time for the log's stamps.
     using LocalClock = std::function<std::tm()>;
+    // Called on the thread when a pass fails: it must not touch the user interface itself,
+    // only hand the report over to the user-interface thread.
+    using ErrorReport = std::function<void()>;
 
     // The thread (when started) serves `bus` through `port`, logging to `logPath`
     // (empty: no log).
@@ -32,6 +35,7 @@ public:
     Comm& operator=(const Comm&) = delete;
 
     void SetClock(LocalClock clock) { clock_ = std::move(clock); }
+    void SetErrorReport(ErrorReport report) { errorReport_ = std::move(report); }
     // Size in bytes past which the log is moved aside and begun afresh.
     static constexpr long DefaultLogLimit = 10L * 1024 * 1024;
     void SetLogLimit(long bytes) { logLimit_ = bytes; }
@@ -81,6 +85,7 @@ private:
     std::string logPath_;
     FILE* log_ = nullptr;
     LocalClock clock_;
+    ErrorReport errorReport_;
     long logLimit_ = DefaultLogLimit;
 
     // Private to the thread (atomic only so that diagnostics may read them while it runs).
@@ -100,7 +105,8 @@ private:
 
 // Panel bookkeeping: the first device panel starts the process-wide thread on Bus() and
 // PortHandle(), the last one stops it (terminate, resume while suspended, wait, free).
-void CommAttach();
+// `report` is the thread's ErrorReport.
+void CommAttach(Comm::ErrorReport report = {});
 void CommDetach();
 // The running thread, or null.
 Comm* TheComm();

@@ -17,15 +17,15 @@
 #include "db/DataModule.h"
 #include "db/DayTime.h"
 #include "db/DbError.h"
-#include "device/Help.h"
 #include "device/Operator.h"
 #include "dialogs/DataSetGrid.h"
-#include "dialogs/DialogParts.h"
-#include "dialogs/RunModal.h"
 #include "dialogs/Strings.h"
 #include "reports/Report.h"
 #include "reports/ReportDefinitions.h"
 #include "reports/ReportRequest.h"
+#include "widgets/DialogParts.h"
+#include "widgets/Help.h"
+#include "widgets/RunModal.h"
 
 namespace tarvo {
 

@@ -21,10 +21,10 @@
 
 #include "db/DataModule.h"
 #include "db/DayTime.h"
-#include "device/Help.h"
+#include "widgets/Help.h"
 #include "device/Operator.h"
-#include "dialogs/DialogParts.h"
-#include "dialogs/RunModal.h"
+#include "widgets/DialogParts.h"
+#include "widgets/RunModal.h"
 #include "dialogs/Strings.h"
 #include "reports/ChartPrint.h"
 #include "reports/Kanal.h"

@@ -4,10 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
+#include "db/GridQueries.h"
 #include "db/DataModule.h"
 
 namespace tarvo {
@@ -32,8 +31,7 @@ QVBoxLayout* FrameLayout(TGridFrame& frame) { return qobject_cast<QVBoxLayout*>(
 // Shows only the rows of one master key (none for a null key).
 void FilterByKey(TEditModel& model, const QString& field, const QVariant& key)
 {
-    model.setFilter(key.isNull() ? QStringLiteral("1 = 0")
-                                 : model.Qualified(field) + QStringLiteral(" = ") + QString::number(key.toLongLong()));
+    model.setFilter(KeyFilter(model.Qualified(field), key));
 }
 
 }  // namespace
@@ -242,12 +240,10 @@ QString TReportFrame::CheckRow(int row) const
 QString TReportFrame::CheckDelete(int row) const
 {
     // Its channels would stay behind, out of sight of the channel grid.
-    QSqlQuery q(Model()->database());
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM \"Kanali\" WHERE \"ID_Izvestaja\" = ?"));
-    q.addBindValue(Model()->Key(row));
-    if (!q.exec() || !q.next())
-        return q.lastError().databaseText();
-    if (q.value(0).toInt() > 0)
+    const Lookup channels = ReportChannelCount(Model()->database(), Model()->Key(row));
+    if (!channels.Error.isEmpty() || channels.Row.isEmpty())
+        return channels.Error;
+    if (channels.Row[0].toInt() > 0)
         return Text(kReportHasChannels).arg(Model()->Value(row, QStringLiteral("Naziv")).toString());
     return {};
 }

@@ -19,10 +19,10 @@
 #include <cmath>
 #include <exception>
 
-#include "device/Help.h"
 #include "device/Operator.h"
-#include "dialogs/RunModal.h"
 #include "dialogs/Strings.h"
+#include "widgets/Help.h"
+#include "widgets/RunModal.h"
 
 namespace tarvo {
 

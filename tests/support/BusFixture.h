@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "device/NDev.h"
+#include "devices/NDev.h"
 #include "support/ScriptedOperator.h"
 #include "support/SimProcess.h"
 

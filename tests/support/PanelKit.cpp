@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "device/NDev.h"
 #include "devices/Display.h"
+#include "devices/NDev.h"
 #include "link/Bus.h"
 #include "support/ScriptedOperator.h"
 

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "device/NDev.h"
+#include "devices/NDev.h"
 #include "link/Bus.h"
 
 namespace tarvo::test {

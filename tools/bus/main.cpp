@@ -13,10 +13,10 @@
 #include "device/ConfigFile.h"
 #include "device/DeviceLog.h"
 #include "device/Operator.h"
-#include "devices/TypeTable.h"
 #include "link/Codec.h"
 #include "link/Comm.h"
 #include "link/Port.h"
+#include "tables/TypeTable.h"
 
 using namespace tarvo;
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/Version.h"
+#include "link/Version.h"
 
 namespace tarvo::tool {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "devices/TypeTable.h"
+#include "tables/TypeTable.h"
 
 namespace tarvo::helpgen {
 

@@ -20,8 +20,8 @@
 #include "app/Main.h"
 #include "db/DataModule.h"
 #include "db/DbInit.h"
-#include "device/Help.h"
 #include "dialogs/HelpWindow.h"
+#include "widgets/Help.h"
 
 using namespace tarvo;
 

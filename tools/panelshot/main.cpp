@@ -21,8 +21,8 @@
 
 #include "CommandLine.h"
 #include "devices/DeviceType.h"
-#include "devices/TypeTable.h"
 #include "link/Port.h"
+#include "tables/TypeTable.h"
 
 using namespace tarvo;
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "SimModels.h"
-#include "devices/tables/EditRules.h"
+#include "tables/EditRules.h"
 #include "link/Codec.h"
 
 namespace tarvo::sim {

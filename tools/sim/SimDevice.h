@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "SimPlant.h"
-#include "devices/TypeTable.h"
+#include "tables/TypeTable.h"
 
 namespace tarvo::sim {
 

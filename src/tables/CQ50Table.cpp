@@ -2,7 +2,7 @@
 // and the submenus of its parameter menu ("-" is a separator line and holds no parameters).
 // Rows 12 to 175 are blocks of one row per input (Ulaz1..Ulaz8) or per output
 // (Izlaz1..Izlaz4), the mnemonic prefixed by the input or output number.
-#include "devices/tables/Tables.h"
+#include "tables/Tables.h"
 
 namespace tarvo::tables {
 

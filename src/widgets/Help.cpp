@@ -1,4 +1,4 @@
-#include "device/Help.h"
+#include "widgets/Help.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "dialogs/DialogParts.h"
+#include "widgets/DialogParts.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "dialogs/ButtonTexts.h"
+#include "widgets/ButtonTexts.h"
 
 namespace tarvo {
 

@@ -1,6 +1,6 @@
 // Parameters of the KV720 temperature and humidity regulator, four outputs in the controller's own index order,
 // and the submenus of its parameter menu ("-" is a separator line and holds no parameters).
-#include "devices/tables/Tables.h"
+#include "tables/Tables.h"
 
 namespace tarvo::tables {
 

@@ -1,12 +1,12 @@
-#include "devices/TypeTable.h"
+#include "tables/TypeTable.h"
 
 #include <cctype>
 #include <cstring>
 #include <iterator>
 
-#include "devices/tables/EditRules.h"
-#include "devices/tables/Tables.h"
+#include "tables/EditRules.h"
 #include "link/Codec.h"
+#include "tables/Tables.h"
 
 namespace tarvo {
 

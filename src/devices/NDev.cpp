@@ -1,4 +1,4 @@
-#include "device/NDev.h"
+#include "devices/NDev.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,11 +14,11 @@
 #include <QScreen>
 #include <cmath>
 
-#include "device/FileChooser.h"
-#include "device/Help.h"
 #include "device/Operator.h"
-#include "device/UpDown.h"
+#include "devices/FileChooser.h"
 #include "devices/ODioda.h"
+#include "widgets/Help.h"
+#include "widgets/UpDown.h"
 
 namespace tarvo {
 

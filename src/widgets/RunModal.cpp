@@ -1,4 +1,4 @@
-#include "dialogs/RunModal.h"
+#include "widgets/RunModal.h"
 
 #include <QDialog>
 

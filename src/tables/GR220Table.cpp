@@ -1,6 +1,6 @@
 // Parameters of the GR220 two-input, three-loop regulator with cycle timer in the controller's own index order,
 // and the submenus of its parameter menu ("-" is a separator line and holds no parameters).
-#include "devices/tables/Tables.h"
+#include "tables/Tables.h"
 
 namespace tarvo::tables {
 

@@ -1,4 +1,4 @@
-#include "devices/tables/EditRules.h"
+#include "tables/EditRules.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "devices/TypeTable.h"
+#include "tables/TypeTable.h"
 
 namespace tarvo::tables {
 

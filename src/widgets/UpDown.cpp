@@ -1,4 +1,4 @@
-#include "device/UpDown.h"
+#include "widgets/UpDown.h"
 
 #include <QMouseEvent>
 #include <QToolButton>

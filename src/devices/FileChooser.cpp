@@ -1,4 +1,4 @@
-#include "device/FileChooser.h"
+#include "devices/FileChooser.h"
 
 #include <QDir>
 #include <QFileDialog>

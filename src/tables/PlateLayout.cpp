@@ -1,8 +1,8 @@
-#include "devices/tables/PlateLayout.h"
+#include "tables/PlateLayout.h"
 
 #include <initializer_list>
 
-#include "devices/TypeTable.h"
+#include "tables/TypeTable.h"
 
 namespace tarvo {
 

@@ -1,6 +1,6 @@
 // Data shared by several controller types: the base panel's three-row table, the choice lists
 // several tables point to, and the sensor range tables.
-#include "devices/tables/Tables.h"
+#include "tables/Tables.h"
 
 namespace tarvo {
 

@@ -3,7 +3,7 @@
 // (TypeTable.cpp); the rules read other parameters' current values through a ParamValueOf.
 #pragma once
 
-#include "devices/TypeTable.h"
+#include "tables/TypeTable.h"
 
 namespace tarvo {
 

@@ -1,4 +1,4 @@
-#include "dialogs/ButtonTexts.h"
+#include "widgets/ButtonTexts.h"
 
 #include <QCoreApplication>
 
