@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/ChartRefresher.h"
 #include "app/LiveChart.h"
 #include "app/Main.h"
 #include "db/DataModule.h"
@@ -133,6 +134,6 @@ int main(int argc, char** argv)
         printer.setPageOrientation(QPageLayout::Landscape);
         form.LiveChart->Print(printer);
     }
-    std::printf("%zu channels, resident %ld MB\n", form.LiveChannels.size(), ResidentKb() / 1024);
+    std::printf("%zu channels, resident %ld MB\n", form.ChartRefresher().Channels().size(), ResidentKb() / 1024);
     return 0;
 }
