@@ -19,7 +19,7 @@
 #include "app/PointSeries.h"
 #include "app/PanelLayout.h"
 #include "app/ChartRefresher.h"
-#include "app/NetworkBuilder.h"
+#include "app/Network.h"
 #include "app/WorkOrders.h"
 #include "db/DataModule.h"
 #include "device/TickGuard.h"

@@ -29,7 +29,7 @@
 #include "app/StatusLine.h"
 #include "app/ChartRefresher.h"
 #include "app/MeasurementWriter.h"
-#include "app/NetworkBuilder.h"
+#include "app/Network.h"
 #include "app/WorkOrders.h"
 #include "db/DataModule.h"
 #include "device/TickGuard.h"

@@ -22,7 +22,7 @@
 #include "app/ProcessStrip.h"
 #include "app/GroupPages.h"
 #include "app/ChartRefresher.h"
-#include "app/NetworkBuilder.h"
+#include "app/Network.h"
 #include "db/DataModule.h"
 #include "db/DbInit.h"
 #include "device/TickGuard.h"

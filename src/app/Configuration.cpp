@@ -8,7 +8,7 @@
 #include "app/ChartRefresher.h"
 #include "app/ConfigTab.h"
 #include "app/Main.h"
-#include "app/NetworkBuilder.h"
+#include "app/Network.h"
 #include "app/WorkOrders.h"
 #include "db/DataModule.h"
 #include "device/Operator.h"

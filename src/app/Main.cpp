@@ -19,7 +19,7 @@
 #include "app/GroupPages.h"
 #include "app/LiveChart.h"
 #include "app/MeasurementWriter.h"
-#include "app/NetworkBuilder.h"
+#include "app/Network.h"
 #include "app/OptionsCommand.h"
 #include "app/ProcessStrip.h"
 #include "app/TApplication.h"

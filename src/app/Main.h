@@ -118,7 +118,7 @@ public:
     // True while the network is being built or destroyed: the ticks then leave it alone.
     bool NetworkBusy() const { return networkBusy_; }
 
-    // The moment the live chart's window ends at (replaceable in tests).
+    // Now: where the live chart's window ends, when rows were written (replaceable in tests).
     std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
 
     // The status bar and the group tabs' marks, refreshed on every display tick.

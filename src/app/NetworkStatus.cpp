@@ -4,7 +4,7 @@
 #include "app/GroupPages.h"
 #include "app/Main.h"
 #include "app/MeasurementWriter.h"
-#include "app/NetworkBuilder.h"
+#include "app/Network.h"
 #include "app/StatusLine.h"
 #include "device/Operator.h"
 #include "devices/DeviceType.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/NetworkBuilder.h"
+#include "app/Network.h"
 #include "db/DataModule.h"
 #include "devices/DeviceType.h"
 #include "link/Bus.h"

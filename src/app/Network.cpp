@@ -1,6 +1,6 @@
 // The network model of the main window: group pages and device panels built from the
 // configuration tables, and their teardown.
-#include "app/NetworkBuilder.h"
+#include "app/Network.h"
 
 #include <QGuiApplication>
 #include <QScreen>
