@@ -15,14 +15,14 @@
 #include <memory>
 #include <vector>
 
-#include "app/Kanal.h"
-#include "app/PointSeries.h"
 #include "app/LiveChart.h"
 #include "db/DataModule.h"
 #include "db/DayTime.h"
 #include "db/DbError.h"
 #include "db/DbInit.h"
 #include "db/Schema.h"
+#include "reports/Kanal.h"
+#include "reports/PointSeries.h"
 #include "QtBenchMain.h"
 
 using namespace tarvo;

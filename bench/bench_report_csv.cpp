@@ -22,8 +22,8 @@
 #include <sys/resource.h>
 
 #include "QtBenchMain.h"
-#include "app/Kanal.h"
-#include "app/PointSeries.h"
+#include "reports/Kanal.h"
+#include "reports/PointSeries.h"
 #include "db/DataModule.h"
 #include "db/DayTime.h"
 #include "db/DbError.h"

@@ -15,8 +15,6 @@
 
 #include "app/ConfigTab.h"
 #include "app/GroupPages.h"
-#include "app/Kanal.h"
-#include "app/PointSeries.h"
 #include "app/PanelLayout.h"
 #include "app/ChartRefresher.h"
 #include "app/Network.h"
@@ -26,6 +24,8 @@
 #include "devices/FP320.h"
 #include "link/Bus.h"
 #include "link/Comm.h"
+#include "reports/Kanal.h"
+#include "reports/PointSeries.h"
 #include "support/ScriptedOperator.h"
 #include "support/TempDatabase.h"
 #include "support/FormFixture.h"

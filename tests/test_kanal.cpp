@@ -14,12 +14,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/Kanal.h"
-#include "app/PointSeries.h"
 #include "app/LiveChart.h"
 #include "db/DataModule.h"
 #include "db/DayTime.h"
 #include "db/DbError.h"
+#include "reports/Kanal.h"
+#include "reports/PointSeries.h"
 #include "support/TempDatabase.h"
 
 using namespace tarvo;

@@ -13,7 +13,6 @@
 #include <QLegend>
 #include <QPageLayout>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
@@ -23,18 +22,20 @@
 #include <memory>
 #include <vector>
 
-#include "app/Kanal.h"
-#include "app/PointSeries.h"
 #include "app/LiveChart.h"
 #include "app/Main.h"
 #include "app/Settings.h"
 #include "db/DataModule.h"
 #include "db/DayTime.h"
 #include "dialogs/Strings.h"
+#include "reports/Kanal.h"
+#include "reports/PointSeries.h"
+#include "support/PdfPages.h"
 #include "support/ScriptedOperator.h"
 #include "support/TempDatabase.h"
 
 using namespace tarvo;
+using tarvo::test::PdfPages;
 using tarvo::test::ScriptedOperator;
 using tarvo::test::TempDatabase;
 
@@ -394,26 +395,6 @@ TEST_F(LiveChartTest, DrawsEveryPointAsADotOfItsChannelColourOnScreenAndOnThePag
     QApplication::processEvents();
     EXPECT_NE(chart.View->grab().toImage().pixelColor(bluePixel), blue);
 }
-
-// The printout, read back from the PDF file: its pages and their size in points.
-struct PdfPages {
-    explicit PdfPages(const QString& path)
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            return;
-        const QString text = QString::fromLatin1(f.readAll());
-        static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
-        static const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)\\s*\\]"));
-        for (auto it = page.globalMatch(text); it.hasNext(); it.next())
-            ++count;
-        const auto m = box.match(text);
-        if (m.hasMatch())
-            size = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
-    }
-    int count = 0;
-    QSizeF size;
-};
 
 TEST_F(LiveChartTest, PrintsOnePageInTheChosenOrientation)
 {

@@ -20,8 +20,6 @@
 #include <memory>
 
 #include "app/GroupPages.h"
-#include "app/Kanal.h"
-#include "app/PointSeries.h"
 #include "app/LiveChart.h"
 #include "app/PanelDock.h"
 #include "app/PanelLayout.h"
@@ -37,6 +35,8 @@
 #include "link/Bus.h"
 #include "link/Codec.h"
 #include "link/Comm.h"
+#include "reports/Kanal.h"
+#include "reports/PointSeries.h"
 #include "support/ScriptedOperator.h"
 #include "support/TempDatabase.h"
 #include "support/FormFixture.h"

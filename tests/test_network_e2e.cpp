@@ -17,8 +17,6 @@
 #include <thread>
 #include <tuple>
 
-#include "app/Kanal.h"
-#include "app/PointSeries.h"
 #include "app/ProcessStrip.h"
 #include "app/GroupPages.h"
 #include "app/ChartRefresher.h"
@@ -30,6 +28,8 @@
 #include "link/Bus.h"
 #include "link/Comm.h"
 #include "link/Port.h"
+#include "reports/Kanal.h"
+#include "reports/PointSeries.h"
 #include "support/PanelPasses.h"
 #include "support/ScriptedOperator.h"
 #include "support/SimProcess.h"

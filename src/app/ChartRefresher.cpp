@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "app/Kanal.h"
 #include "app/LiveChart.h"
 #include "db/DataModule.h"
 #include "device/Operator.h"
 #include "dialogs/Strings.h"
+#include "reports/Kanal.h"
 
 namespace tarvo {
 

@@ -14,6 +14,7 @@
 #include "device/Operator.h"
 #include "device/TickGuard.h"
 #include "dialogs/ChangePas.h"
+#include "dialogs/DialogParts.h"
 #include "dialogs/Password.h"
 #include "dialogs/Strings.h"
 
@@ -31,24 +32,6 @@ public:
 
 private:
     bool& flag_;
-};
-
-// The wait cursor for the life of a scope (or until Restore).
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { Restore(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-    void Restore()
-    {
-        if (active_)
-            QApplication::restoreOverrideCursor();
-        active_ = false;
-    }
-
-private:
-    bool active_ = true;
 };
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <QGraphicsLayout>
 #include <QLegend>
 #include <QMouseEvent>
-#include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -17,13 +16,13 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <stdexcept>
 
-#include "app/Kanal.h"
-#include "app/PointSeries.h"
 #include "db/DayTime.h"
 #include "device/Operator.h"
 #include "dialogs/Strings.h"
+#include "reports/ChartPrint.h"
+#include "reports/Kanal.h"
+#include "reports/PointSeries.h"
 
 namespace tarvo {
 
@@ -272,43 +271,9 @@ void TLiveChart::Izvestajsadiska1Click()
     DBChart2->setTitle(QString());
 }
 
-void TLiveChart::Print(QPrinter& printer)
-{
-    QPageLayout page = printer.pageLayout();
-    const QRectF paper = page.fullRect();
-    const QMarginsF least = page.minimumMargins();
-    const double across = paper.width() * 0.01;
-    const double down = paper.height() * 0.01;
-    page.setMargins(QMarginsF(std::max(across, least.left()), std::max(down, least.top()),
-                              std::max(across, least.right()), std::max(down, least.bottom())));
-    printer.setPageLayout(page);
+void TLiveChart::Print(QPrinter& printer) { PrintChart(*DBChart2, printer); }
 
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw std::runtime_error("the printer cannot be started");
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRect paint = printer.pageLayout().paintRectPixels(printer.resolution());
-    Render(painter, QRectF(0, 0, paint.width(), paint.height()));
-    painter.end();
-}
-
-void TLiveChart::Render(QPainter& painter, const QRectF& target)
-{
-    // The chart is laid out once more in the target's proportions, at the width it has on the
-    // screen, so that its texts keep their size relative to the plot; then it gets its own
-    // size back.
-    const QRectF onScreen = DBChart2->geometry();
-    const double width = onScreen.width() >= 300 ? onScreen.width() : 900.0;
-    const QSizeF size(width, width * target.height() / target.width());
-    DBChart2->resize(size);
-    if (DBChart2->layout())
-        DBChart2->layout()->activate();
-    View->scene()->render(&painter, target, QRectF(DBChart2->mapToScene(QPointF(0, 0)), size),
-                          Qt::IgnoreAspectRatio);
-    DBChart2->setGeometry(onScreen);
-    if (DBChart2->layout())
-        DBChart2->layout()->activate();
-}
+void TLiveChart::Render(QPainter& painter, const QRectF& target) { RenderChart(*DBChart2, painter, target); }
 
 bool TLiveChart::eventFilter(QObject* watched, QEvent* event)
 {

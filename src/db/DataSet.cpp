@@ -211,6 +211,23 @@ QVariant TDataSet::Field(const QString& name) const
     return FieldAt(current_, name);
 }
 
+int TDataSet::ColumnOf(const QString& name) const
+{
+    CheckOpen();
+    const int column = ColumnIndex(name);
+    if (column < 0)
+        Fail(QStringLiteral("there is no field %1").arg(name));
+    return column;
+}
+
+QVariant TDataSet::ColumnValue(int column) const
+{
+    CheckOpen();
+    if (current_ < 0)
+        return {};
+    return editing_ ? edit_[size_t(column)] : Cell(current_, column);
+}
+
 QVariant TDataSet::FieldAt(int row, const QString& name) const
 {
     const int column = ColumnIndex(name);

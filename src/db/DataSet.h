@@ -55,6 +55,10 @@ public:
     QString AsString(const QString& name) const;
     bool AsBool(const QString& name) const;
     QDateTime AsDateTime(const QString& name) const;  // day count of the field, DayTime.h
+    // Reading many rows: the place of a column (not a lookup field), found once, then its value
+    // in the current row by place. ColumnOf fails when there is no such column.
+    int ColumnOf(const QString& name) const;
+    QVariant ColumnValue(int column) const;
 
     // Editing the current row: Edit, SetField for columns, then Post (or Cancel). Moving to
     // another row or refreshing posts an edit in progress first.

@@ -1,5 +1,6 @@
 #include "dialogs/DialogParts.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFrame>
 #include <QGuiApplication>
@@ -45,6 +46,17 @@ void MaskWithStars(QLineEdit& edit)
 {
     edit.setEchoMode(QLineEdit::Password);
     edit.setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+}
+
+WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+WaitCursor::~WaitCursor() { Restore(); }
+
+void WaitCursor::Restore()
+{
+    if (active_)
+        QApplication::restoreOverrideCursor();
+    active_ = false;
 }
 
 }  // namespace tarvo

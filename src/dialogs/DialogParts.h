@@ -1,5 +1,5 @@
 // Parts of the small fixed-size dialogs laid out by coordinates: the fixed client area centred
-// on the screen, the framed bevel and the OK/Cancel pair.
+// on the screen, the framed bevel and the OK/Cancel pair; the wait cursor.
 #pragma once
 
 #include <QRect>
@@ -21,5 +21,18 @@ QFrame* AddBevel(QDialog& dialog, QRect at);
 void AddOkCancel(QDialog& dialog, QRect ok, QRect cancel, QPushButton** okBtn, QPushButton** cancelBtn);
 // A password entry that shows every character as "*", whatever the style would draw.
 void MaskWithStars(QLineEdit& edit);
+
+// The wait cursor for the life of a scope (or until Restore).
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+    void Restore();
+
+private:
+    bool active_ = true;
+};
 
 }  // namespace tarvo

@@ -1,28 +1,20 @@
 #include "ReportCommand.h"
 
-#include <QChart>
 #include <QCoreApplication>
 #include <QSaveFile>
-#include <QDateTimeAxis>
 #include <QFile>
-#include <QGraphicsLayout>
-#include <QGraphicsScene>
-#include <QLegend>
-#include <QPainter>
 #include <QPrinter>
-#include <QValueAxis>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
-#include "app/Kanal.h"
-#include "app/PointSeries.h"
 #include "db/DataModule.h"
 #include "db/DayTime.h"
 #include "db/StoredQuery.h"
 #include "dialogs/Strings.h"
+#include "reports/Report.h"
 #include "reports/ReportRequest.h"
 #include "reports/ReportRows.h"
 #include "reports/TableReport.h"
@@ -113,88 +105,18 @@ Request MakeRequest(TDModule& dm, const Options& o)
     return r;
 }
 
-// The report's chart with one channel per Kanali row, as the report window builds it.
-class ReportChart {
-public:
-    ReportChart(TDModule& dm, const Request& r, FILE* err)
-    {
-        auto* time = new QDateTimeAxis;
-        time->setFormat(QStringLiteral("h:mm dd/MM/yy"));
-        time->setRange(DateTimeFromDays(r.start), DateTimeFromDays(r.end));
-        time->setTickCount(9);
-        auto* value = new QValueAxis;
-        value->setRange(r.minimum, r.maximum);
-        value->setTitleText(QStringLiteral("Temperatura(C)"));
-        value->setLabelFormat(QStringLiteral("%.0f"));
-        chart_.addAxis(time, Qt::AlignBottom);
-        chart_.addAxis(value, Qt::AlignLeft);
-        QFont title(QStringLiteral("Arial"));
-        title.setPixelSize(13);
-        title.setBold(true);
-        chart_.setTitleFont(title);
-        chart_.setTitle(r.titleLines.join(QStringLiteral("<br>")));
-        chart_.legend()->setAlignment(Qt::AlignBottom);
-        scene_.addItem(&chart_);
-
-        TTable& kanali = dm.ADOTableKanali;
-        try {
-            for (kanali.First(); !kanali.Eof(); kanali.Next()) {
-                const QColor colour = ChartColor(SwapRedBlue(uint32_t(kanali.AsInt(QStringLiteral("ColorValue")))));
-                channels_.push_back(std::make_unique<TKanal>(
-                    &owner_, QStringLiteral("Report"), colour, kanali.AsString(QStringLiteral("Opis")),
-                    DateTimeFromDays(r.start), DateTimeFromDays(r.end), kanali.AsInt(QStringLiteral("ID_Value")),
-                    &chart_, QStringLiteral("SelectArhivaMerenja"), dm.ADOConnection1));
-                // The points are read; the query's copy of the rows is not needed again.
-                channels_.back()->Query()->Close();
-            }
-        } catch (const std::exception& e) {
-            // As the window: a warning, and the report with the channels made so far.
-            std::fprintf(err, "tarvo-report: warning: %s\n", e.what());
-        }
-    }
-    ~ReportChart()
-    {
-        channels_.clear();
-        scene_.removeItem(&chart_);
-    }
-
-    std::vector<ReportSeries> Series() const
-    {
-        std::vector<ReportSeries> series;
-        for (const auto& k : channels_)
-            series.push_back({k->Series()->name(), &k->Series()->Points()});
-        return series;
-    }
-
-    // One page holding the whole chart, margins 1 % of the paper.
-    void Print(QPrinter& printer)
-    {
-        QPageLayout page = printer.pageLayout();
-        const QRectF paper = page.fullRectPoints();
-        page.setUnits(QPageLayout::Point);
-        page.setMargins(QMarginsF(paper.width() * 0.01, paper.height() * 0.01, paper.width() * 0.01,
-                                  paper.height() * 0.01));
-        printer.setPageLayout(page);
-        QPainter painter;
-        if (!painter.begin(&printer))
-            throw std::runtime_error("the printer cannot be started");
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRect target = printer.pageLayout().paintRectPixels(printer.resolution());
-        const QSizeF size(1100, 1100.0 * target.height() / target.width());
-        chart_.resize(size);
-        if (chart_.layout())
-            chart_.layout()->activate();
-        scene_.render(&painter, QRectF(0, 0, target.width(), target.height()), QRectF(QPointF(0, 0), size),
-                      Qt::IgnoreAspectRatio);
-        painter.end();
-    }
-
-private:
-    QGraphicsScene scene_;
-    QChart chart_;
-    QObject owner_;
-    std::vector<std::unique_ptr<TKanal>> channels_;
-};
+// The report's chart, made as the report window makes it; the window is never shown. A channel
+// that cannot be made is a warning through the operator interface, and the report keeps the
+// channels made before it.
+std::unique_ptr<TReportForm> MakeChart(TDModule& dm, const Request& r)
+{
+    auto chart = std::make_unique<TReportForm>();
+    chart->SetSpan(r.start, r.end);
+    chart->SetTitle(r.titleLines.value(0), r.titleLines.value(1));
+    chart->SetValueRange(r.maximum, r.minimum);
+    chart->AddChannels(dm);
+    return chart;
+}
 
 // Prints into a file beside `path` and puts it in place only when complete, so that a failure
 // leaves no half-written PDF and an older file stays until then.
@@ -326,14 +248,14 @@ int Run(const Options& o, FILE* out, FILE* err)
             throw Failure{QString::fromUtf8(e.what())};
         }
         const Request request = MakeRequest(dm, o);
-        ReportChart chart(dm, request, err);
-        const TReportRows rows(chart.Series());
+        const std::unique_ptr<TReportForm> chart = MakeChart(dm, request);
+        const TReportRows rows(chart->Series());
         if (!o.csv.isEmpty())
             WriteCsv(rows, o.csv, out);
         if (!o.pdf.isEmpty())
-            PrintPdf(o.pdf, QPageLayout::Landscape, [&](QPrinter& printer) { chart.Print(printer); });
+            PrintPdf(o.pdf, QPageLayout::Landscape, [&](QPrinter& printer) { chart->Print(printer); });
         if (!o.tablePdf.isEmpty() || !o.tablePng.isEmpty()) {
-            TTableReportForm table(nullptr, chart.Series(), request.titleLines);
+            TTableReportForm table(nullptr, chart->Series(), chart->TitleLines());
             if (!o.tablePdf.isEmpty())
                 PrintPdf(o.tablePdf, QPageLayout::Portrait, [&](QPrinter& printer) { table.Print(printer); });
             if (!o.tablePng.isEmpty())
@@ -348,5 +270,14 @@ int Run(const Options& o, FILE* out, FILE* err)
         return kWriteFailed;
     }
 }
+
+void StderrOperator::Message(const std::string& text, const std::string&, BoxIcon)
+{
+    std::fprintf(err_, "tarvo-report: warning: %s\n", text.c_str());
+}
+
+Answer StderrOperator::AskOkCancel(const std::string&, const std::string&, BoxIcon) { return Answer::Cancel; }
+
+Answer StderrOperator::AskYesNoCancel(const std::string&, const std::string&, BoxIcon) { return Answer::Cancel; }
 
 }  // namespace tarvo::reportcmd

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "device/Operator.h"
+
 namespace tarvo::reportcmd {
 
 struct Options {
@@ -31,5 +33,18 @@ QString Usage();
 bool ParseArgs(const QStringList& args, Options& options, QString* error);
 // Runs the request; messages go to `err`, a CSV on "-" to `out`. Returns the exit status.
 int Run(const Options& options, FILE* out, FILE* err);
+
+// The command's operator interface: messages (the warnings of the report's set-up) go to
+// `err` as "tarvo-report: warning: ..."; questions are answered Cancel.
+class StderrOperator : public Operator {
+public:
+    explicit StderrOperator(FILE* err) : err_(err) {}
+    void Message(const std::string& text, const std::string& caption, BoxIcon icon) override;
+    Answer AskOkCancel(const std::string& text, const std::string& caption, BoxIcon icon) override;
+    Answer AskYesNoCancel(const std::string& text, const std::string& caption, BoxIcon icon) override;
+
+private:
+    FILE* err_;
+};
 
 }  // namespace tarvo::reportcmd

@@ -12,6 +12,8 @@ int main(int argc, char** argv)
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    tarvo::reportcmd::StderrOperator warnings(stderr);
+    tarvo::SetOperator(&warnings);
     tarvo::reportcmd::Options options;
     QString error;
     if (!tarvo::reportcmd::ParseArgs(app.arguments().mid(1), options, &error)) {

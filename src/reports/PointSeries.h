@@ -5,7 +5,8 @@
 // It stays a QScatterSeries for everything the chart does with a series (legend entry, title,
 // colour, axes, visibility), but keeps its points to itself: they are Points(), and
 // QXYSeries::points() and count() stay empty. Axes must be linear (value, category or
-// date-time axes).
+// date-time axes). Markers are drawn in the series' marker shape once they are more than a
+// few device pixels across; a series too dense for its plot is drawn thinned (see Dots).
 #pragma once
 
 #include <QList>
@@ -32,6 +33,16 @@ public:
     // The points in ascending order of x; SetPoints sorts them (stably) when they are not.
     const QList<QPointF>& Points() const { return points_; }
     void SetPoints(QList<QPointF> points);
+    // Markers in the series' shape at most one in every `spacing` across the plot (the first
+    // point of each stretch, stretches counted from `offset`), the other points as small dots:
+    // a dense series stays readable when its markers are large. 0 (the default) draws every
+    // point as a marker.
+    void SetMarkerSpacing(double spacing, double offset = 0);
+    double MarkerSpacing() const { return spacing_; }
+    double MarkerOffset() const { return offset_; }
+
+    // Counts the changes of the points.
+    quint64 Version() const { return version_; }
 
     // The points of any series of a chart: Points() of a TPointSeries, or the series' own.
     static QList<QPointF> PointsOf(const QXYSeries* series);
@@ -39,6 +50,9 @@ public:
 private:
     class Dots;
     QList<QPointF> points_;
+    quint64 version_ = 0;
+    double spacing_ = 0;
+    double offset_ = 0;
     QPointer<Dots> dots_;  // a child item of the chart, which may delete it first
 };
 

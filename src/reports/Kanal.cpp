@@ -1,4 +1,4 @@
-#include "app/Kanal.h"
+#include "reports/Kanal.h"
 
 #include <QChart>
 #include <QList>
@@ -7,9 +7,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/PointSeries.h"
 #include "db/DayTime.h"
 #include "db/StoredQuery.h"
+#include "reports/PointSeries.h"
 
 namespace tarvo {
 
@@ -145,11 +145,16 @@ QList<QPointF> TKanal::ReadPoints() const
     ChartTimes times;
     QList<QPointF> points;
     points.reserve(q.RecordCount());
+    // Columns by place: a year of rows is millions of reads.
+    const int vreme = q.ColumnOf(kVreme);
+    const int vrednost = q.ColumnOf(kVrednost);
     for (q.First(); !q.Eof(); q.Next()) {
-        const QVariant value = q.Field(kVrednost);
+        const QVariant value = q.ColumnValue(vrednost);
         if (value.isNull())
             continue;
-        points.append(QPointF(times(q.AsFloat(kVreme)), value.toDouble()));
+        bool ok = false;
+        const double days = q.ColumnValue(vreme).toDouble(&ok);
+        points.append(QPointF(times(ok ? days : q.AsFloat(kVreme)), value.toDouble()));  // AsFloat names a bad time
     }
     return points;
 }
