@@ -14,7 +14,10 @@
 #include <memory>
 
 #include "app/ConfigTab.h"
+#include "app/ChartRefresher.h"
 #include "app/Main.h"
+#include "app/MeasurementWriter.h"
+#include "app/Network.h"
 #include "db/DataModule.h"
 #include "db/DbError.h"
 #include "db/DbInit.h"
@@ -142,8 +145,8 @@ void BM_NetworkUpdate100(benchmark::State& state)
     form.BuildNetwork();
     for (auto _ : state)
         form.Azurirajmrezu1Click();
-    state.counters["panels"] = static_cast<double>(form.DeviceList.size());
-    state.counters["channels"] = static_cast<double>(form.LiveChannels.size());
+    state.counters["panels"] = static_cast<double>(form.Network().Devices().size());
+    state.counters["channels"] = static_cast<double>(form.ChartRefresher().Channels().size());
 }
 BENCHMARK(BM_NetworkUpdate100)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -17,7 +17,10 @@
 
 #include <memory>
 
+#include "app/ChartRefresher.h"
 #include "app/Main.h"
+#include "app/MeasurementWriter.h"
+#include "app/Network.h"
 #include "db/DataModule.h"
 #include "db/DayTime.h"
 #include "db/DbError.h"
@@ -136,7 +139,7 @@ struct Fixture {
     // Every panel Online with a status word and a value for each of its parameters.
     void AllOnline()
     {
-        for (TDeviceType* d : form->DeviceList) {
+        for (TDeviceType* d : form->Network().Devices()) {
             d->State = DeviceCore::StateOnline;
             d->PendingReads.clear();
             d->ValueTexts[1] = ">0000";
@@ -184,8 +187,8 @@ void BM_BuildNetwork100(benchmark::State& state)
     for (auto _ : state) {
         f.form->BuildNetwork();
         state.PauseTiming();
-        panels = f.form->DeviceList.size();
-        channels = f.form->LiveChannels.size();
+        panels = f.form->Network().Devices().size();
+        channels = f.form->ChartRefresher().Channels().size();
         f.form->DestroyNetwork();
         state.ResumeTiming();
     }
@@ -202,7 +205,7 @@ void BM_PollingTick100(benchmark::State& state)
     f.AllOnline();
     for (auto _ : state) {
         state.PauseTiming();
-        FileReplies(f.form->DeviceList);
+        FileReplies(f.form->Network().Devices());
         state.ResumeTiming();
         f.form->TimerObradeTimer();
         state.PauseTiming();
@@ -222,18 +225,15 @@ void BM_DisplayTick100(benchmark::State& state)
 }
 BENCHMARK(BM_DisplayTick100)->Unit(benchmark::kMillisecond);
 
-// The write pass alone: the live channels are set aside so the tick reloads none.
+// The write pass alone: the measurement writer without the chart reload.
 void BM_TemporaryWritePass100x4(benchmark::State& state)
 {
     Fixture f(100);
     f.form->BuildNetwork();
     f.AllOnline();
-    std::vector<TKanal*> channels;
-    channels.swap(f.form->LiveChannels);
     for (auto _ : state)
-        f.form->TimerRefreshTimer();
-    state.counters["rows"] = static_cast<double>(channels.size());
-    channels.swap(f.form->LiveChannels);
+        f.form->MeasurementWriter().WritePass(f.form->Network().Values(), false);
+    state.counters["rows"] = static_cast<double>(f.form->ChartRefresher().Channels().size());
 }
 BENCHMARK(BM_TemporaryWritePass100x4)->Unit(benchmark::kMillisecond);
 
@@ -245,7 +245,7 @@ void BM_RefreshLiveChannels20x1440(benchmark::State& state)
     f.settings.online = false;
     for (auto _ : state)
         f.form->TimerRefreshTimer();
-    state.counters["channels"] = static_cast<double>(f.form->LiveChannels.size());
+    state.counters["channels"] = static_cast<double>(f.form->ChartRefresher().Channels().size());
 }
 BENCHMARK(BM_RefreshLiveChannels20x1440)->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,9 @@
 #include "app/ConfigTab.h"
 #include "app/GroupPages.h"
 #include "app/PanelLayout.h"
+#include "app/ChartRefresher.h"
+#include "app/Network.h"
+#include "app/WorkOrders.h"
 #include "db/DataModule.h"
 #include "device/TickGuard.h"
 #include "devices/FP320.h"
@@ -66,12 +69,12 @@ protected:
         Picture p;
         for (int i = 0; i < form->PageControlMreza->Count(); ++i)
             p.pages.emplace_back(form->PageControlMreza->Page(i)->objectName(), form->PageControlMreza->Caption(i));
-        for (TDeviceType* d : form->DeviceList)
+        for (TDeviceType* d : form->Network().Devices())
             p.panels.emplace_back(d->objectName(), d->parentWidget()->objectName(), d->pos(), d->AddrGroup, d->AddrUnit,
                                   d->DbDeviceId);
-        for (TKanal* k : form->LiveChannels)
+        for (TKanal* k : form->ChartRefresher().Channels())
             p.channels.push_back(k->ValueId());
-        p.programmer = form->Programmer ? form->Programmer->objectName() : QString();
+        p.programmer = form->Programmer() ? form->Programmer()->objectName() : QString();
         p.strip = form->ProcessStripHost->isVisibleTo(form.get());
         return p;
     }
@@ -93,17 +96,16 @@ TEST_F(ConfigUpdateTest, UpdateWithoutEditsBuildsTheSameNetworkAndKeepsTheWorkOr
     ASSERT_EQ(before.panels.size(), 6u);
     ASSERT_EQ(before.channels.size(), 11u);
     ASSERT_TRUE(before.strip);
-    QPointer<TDeviceType> old = f.DeviceList[0];
-    f.ProcessRecording = true;
-    f.RecordedProcessNumber = 42;
+    QPointer<TDeviceType> old = f.Network().Devices()[0];
+    f.WorkOrders().SetState(true, 42);
 
     f.Azurirajmrezu1->trigger();
     EXPECT_TRUE(Texts().empty());
     EXPECT_TRUE(old.isNull());  // new panels, with fresh states
     EXPECT_EQ(Snap(), before);
-    EXPECT_EQ(f.Programmer, Panel("Programator"));
-    EXPECT_TRUE(f.ProcessRecording);
-    EXPECT_EQ(f.RecordedProcessNumber, 42);
+    EXPECT_EQ(f.Programmer(), Panel("Programator"));
+    EXPECT_TRUE(f.WorkOrders().Recording());
+    EXPECT_EQ(f.WorkOrders().RecordedProcessNumber(), 42);
     EXPECT_NE(TheComm(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -124,13 +126,13 @@ TEST_F(ConfigUpdateTest, DeviceAndValueAddedInTheGridsAppearAtTheUpdate)
     EXPECT_TRUE(Texts().empty()) << Texts().front();
     TDeviceType* added = Panel("Noviindikator");
     ASSERT_NE(added, nullptr);
-    EXPECT_EQ(added->parentWidget(), f.GroupTabs.at(2));
+    EXPECT_EQ(added->parentWidget(), f.Network().GroupTabs().at(2));
     EXPECT_EQ(added->pos(), PanelPlace(3, added->size(), f.screen()->geometry().width()));
     EXPECT_EQ(added->AddrGroup, 2);
     EXPECT_EQ(added->AddrUnit, 4);
     EXPECT_EQ(added->DbDeviceId, id);
-    ASSERT_EQ(f.LiveChannels.size(), 12u);
-    EXPECT_EQ(f.LiveChannels.back()->Series()->name(), "Novi PV");
+    ASSERT_EQ(f.ChartRefresher().Channels().size(), 12u);
+    EXPECT_EQ(f.ChartRefresher().Channels().back()->Series()->name(), "Novi PV");
     // Everything else is where it was.
     Picture after = Snap();
     after.panels.erase(std::remove_if(after.panels.begin(), after.panels.end(),
@@ -153,12 +155,12 @@ TEST_F(ConfigUpdateTest, ADeletedGroupsDevicesFailAndTheRestIsBuilt)
                                                  "GRESKA UREDJAJA:Grupa 1 uredjaja Indikator nije ucitana"}));
     ASSERT_EQ(f.PageControlMreza->Count(), 1);
     EXPECT_EQ(f.PageControlMreza->Caption(0), "Komora 2");
-    ASSERT_EQ(f.DeviceList.size(), 3u);
-    for (TDeviceType* d : f.DeviceList)
-        EXPECT_EQ(d->parentWidget(), f.GroupTabs.at(2));
-    EXPECT_EQ(f.Programmer, nullptr);
+    ASSERT_EQ(f.Network().Devices().size(), 3u);
+    for (TDeviceType* d : f.Network().Devices())
+        EXPECT_EQ(d->parentWidget(), f.Network().GroupTabs().at(2));
+    EXPECT_EQ(f.Programmer(), nullptr);
     EXPECT_FALSE(f.ProcessStripHost->isVisibleTo(&f));
-    EXPECT_EQ(f.LiveChannels.size(), 11u);
+    EXPECT_EQ(f.ChartRefresher().Channels().size(), 11u);
 }
 
 TEST_F(ConfigUpdateTest, RowsStillInEditingAreWrittenFirstOrStopTheUpdate)
@@ -168,11 +170,11 @@ TEST_F(ConfigUpdateTest, RowsStillInEditingAreWrittenFirstOrStopTheUpdate)
     devices->Model()->setData(devices->Model()->index(0, devices->Model()->Column("Naziv")), "Glavni programator");
     f.Azurirajmrezu1Click();
     EXPECT_NE(Panel("Glavniprogramator"), nullptr);
-    EXPECT_EQ(f.Programmer, Panel("Glavniprogramator"));
+    EXPECT_EQ(f.Programmer(), Panel("Glavniprogramator"));
 
     // A row its check refuses: the message, and the network as it was.
     const Picture before = Snap();
-    QPointer<TDeviceType> old = f.DeviceList[0];
+    QPointer<TDeviceType> old = f.Network().Devices()[0];
     devices->Model()->setData(devices->Model()->index(0, devices->Model()->Column("Adresa")), 2);
     f.Azurirajmrezu1Click();
     EXPECT_EQ(Texts(), std::vector<std::string>{"Adresu 12 na magistrali vec ima uredjaj \"Klima komora\"."});
@@ -184,16 +186,16 @@ TEST_F(ConfigUpdateTest, RowsStillInEditingAreWrittenFirstOrStopTheUpdate)
 TEST_F(ConfigUpdateTest, UpdateRequestedDuringATickRunsWhenTheTickHasFinished)
 {
     TestForm& f = Form();
-    QPointer<TDeviceType> old = f.DeviceList[0];
+    QPointer<TDeviceType> old = f.Network().Devices()[0];
     const bool ran = TickGuard::RunTick([&] {
         // As if the operator chose the menu entry in a message box's loop inside the tick.
         f.Azurirajmrezu1Click();
         EXPECT_FALSE(old.isNull());  // nothing is destroyed under the tick
-        EXPECT_EQ(f.DeviceList[0], old.data());
+        EXPECT_EQ(f.Network().Devices()[0], old.data());
     });
     EXPECT_TRUE(ran);
     EXPECT_TRUE(old.isNull());  // done as soon as the tick ended
-    EXPECT_EQ(f.DeviceList.size(), 6u);
+    EXPECT_EQ(f.Network().Devices().size(), 6u);
     EXPECT_FALSE(TickGuard::Busy());
 }
 
@@ -222,7 +224,7 @@ TEST_F(ConfigUpdateTest, TimerTicksCannotRunInsideTheUpdate)
     TestForm& f = Form();
     TickProbe probe;
     size_t panelsAtBox = 0;
-    probe.onMessage = [&] { panelsAtBox = f.DeviceList.size(); };
+    probe.onMessage = [&] { panelsAtBox = f.Network().Devices().size(); };
     SetOperator(&probe);
     f.Azurirajmrezu1Click();
     SetOperator(&ScriptedOperator::Instance());
@@ -239,8 +241,8 @@ TEST_F(ConfigUpdateTest, OfflineUpdateLeavesTheNetworkEmpty)
     TestForm& f = Form();
     f.Azurirajmrezu1Click();
     EXPECT_EQ(f.PageControlMreza->Count(), 0);
-    EXPECT_TRUE(f.DeviceList.empty());
-    EXPECT_TRUE(f.LiveChannels.empty());
+    EXPECT_TRUE(f.Network().Devices().empty());
+    EXPECT_TRUE(f.ChartRefresher().Channels().empty());
     EXPECT_FALSE(f.ProcessStripHost->isVisibleTo(&f));
     EXPECT_TRUE(Texts().empty());
 }

@@ -536,6 +536,33 @@ TEST_F(DeviceCoreTest, ValuesAgeFromTheirLastRead)
     SetValueClock(nullptr);
 }
 
+// The read-only view the measurement writer takes: it follows the device live (state, number,
+// read time) and applies the same age rule.
+TEST_F(DeviceCoreTest, ValuesViewFollowsTheDevice)
+{
+    int64_t now = 1000;
+    SetValueClock([&] { return now; });
+    TestDevice d(0, 1);
+    d.DbDeviceId = 7;
+    const DeviceValues view = d.View();
+    EXPECT_EQ(view.DbId(), 7);
+    EXPECT_FALSE(view.Online());
+    EXPECT_FALSE(view.Value("1PV")) << "never read";
+    EXPECT_FALSE(view.ReadAt("1PV"));
+    BringOnline(d);
+    EXPECT_TRUE(view.Online());
+    ASSERT_TRUE(view.Value("1PV"));
+    EXPECT_FLOAT_EQ(*view.Value("1PV"), 23.4f);
+    EXPECT_EQ(view.ReadAt("1PV"), std::optional<int64_t>(1000));
+    EXPECT_FALSE(view.Value("SW")) << "text values have no number";
+    now += 60000;
+    EXPECT_TRUE(view.FreshValue("1PV", 60000));
+    now += 1;
+    EXPECT_FALSE(view.FreshValue("1PV", 60000)) << "stale, though still stored";
+    EXPECT_TRUE(view.Value("1PV"));
+    SetValueClock(nullptr);
+}
+
 TEST_F(DeviceCoreTest, GroupAndNetworkWritesLeaveNoEntry)
 {
     TestDevice d(3, 4);

@@ -550,7 +550,7 @@ TEST_F(ReportItemTest, WorkOrdersAreOfferedExactlyWithAProgrammer)
         test::TestForm& f = form ? *form : MakeForm();
         if (build)
             f.BuildNetwork();
-        ASSERT_EQ(f.Programmer != nullptr, build);
+        ASSERT_EQ(f.Programmer() != nullptr, build);
         EXPECT_TRUE(f.ReportItem->isEnabled());
         QPointer<QDialog> shown;
         bool offered = false;

@@ -25,6 +25,10 @@
 #include "app/PanelLayout.h"
 #include "app/ProcessStrip.h"
 #include "app/StatusLine.h"
+#include "app/ChartRefresher.h"
+#include "app/MeasurementWriter.h"
+#include "app/Network.h"
+#include "app/WorkOrders.h"
 #include "db/DataModule.h"
 #include "device/TickGuard.h"
 #include "devices/FP320.h"
@@ -62,7 +66,7 @@ protected:
     // Every panel Online with a value for each of its recorded mnemonics.
     void AllOnline()
     {
-        for (TDeviceType* d : form->DeviceList) {
+        for (TDeviceType* d : form->Network().Devices()) {
             d->State = DeviceCore::StateOnline;
             for (const char* m : {"PV", "SP", "2PV", "1PV"}) {
                 d->ValueByMnemonic[m] = static_cast<float>(d->DbDeviceId * 10) + static_cast<float>(std::string(m).size()) / 4;
@@ -118,19 +122,19 @@ TEST_F(NetworkTest, BuildMakesPagesPanelsAtTheirPlacesAndChannels)
     EXPECT_EQ(f.PageControlMreza->Page(0)->objectName(), "Grupa1");
     EXPECT_EQ(f.PageControlMreza->Caption(0), "Susara 1");
     EXPECT_EQ(f.PageControlMreza->Page(2)->objectName(), "Grupa7");  // a group without devices
-    EXPECT_EQ(f.GroupTabs.at(2), f.PageControlMreza->Page(1));
+    EXPECT_EQ(f.Network().GroupTabs().at(2), f.PageControlMreza->Page(1));
 
     const QStringList names = {"Programator", "Klimakomora", "Indikator", "Suara1A",
                                "Regulatorvlage", "Regulatorpec", "Meracvlage"};
-    ASSERT_EQ(f.DeviceList.size(), 7u);
+    ASSERT_EQ(f.Network().Devices().size(), 7u);
     const int ids[] = {1, 2, 3, 7, 4, 5, 6};
     const int types[] = {3, 1, 0, 0, 12, 5, 9};
     for (size_t i = 0; i < 7; ++i) {
-        TDeviceType* d = f.DeviceList[i];
+        TDeviceType* d = f.Network().Devices()[i];
         EXPECT_EQ(d->objectName(), names[static_cast<int>(i)]);
         EXPECT_EQ(d->DbDeviceId, ids[i]);
         EXPECT_EQ(d->property("helpContext").toInt(), 1100 + types[i]);
-        EXPECT_EQ(d->parentWidget(), f.GroupTabs.at(i < 4 ? 1 : 2));
+        EXPECT_EQ(d->parentWidget(), f.Network().GroupTabs().at(i < 4 ? 1 : 2));
         EXPECT_TRUE(d->isVisibleTo(d->parentWidget()));
     }
     EXPECT_EQ(Panel("Suara1A")->AddrGroup, 1);
@@ -143,8 +147,8 @@ TEST_F(NetworkTest, BuildMakesPagesPanelsAtTheirPlacesAndChannels)
     ASSERT_GE(perRow, 1);
     for (int page = 1; page <= 2; ++page) {
         int n = 0;
-        for (TDeviceType* d : f.DeviceList) {
-            if (d->parentWidget() != f.GroupTabs.at(page))
+        for (TDeviceType* d : f.Network().Devices()) {
+            if (d->parentWidget() != f.Network().GroupTabs().at(page))
                 continue;
             EXPECT_EQ(d->pos(), QPoint((d->width() + 10) * (n % perRow), (n / perRow) * (d->height() + 10)))
                 << d->objectName().toStdString();
@@ -152,15 +156,15 @@ TEST_F(NetworkTest, BuildMakesPagesPanelsAtTheirPlacesAndChannels)
         }
     }
 
-    EXPECT_EQ(f.Programmer, f.DeviceList[0]);
+    EXPECT_EQ(f.Programmer(), f.Network().Devices()[0]);
     EXPECT_TRUE(f.ProcessStripHost->isVisibleTo(&f));
     EXPECT_FALSE(f.ProcessStrip->Recording());
-    EXPECT_FALSE(f.ProcessRecording);
+    EXPECT_FALSE(f.WorkOrders().Recording());
 
-    ASSERT_EQ(f.LiveChannels.size(), 11u);
+    ASSERT_EQ(f.ChartRefresher().Channels().size(), 11u);
     for (size_t i = 0; i < 11; ++i)
-        EXPECT_EQ(f.LiveChannels[i]->ValueId(), static_cast<int>(i) + 1);
-    EXPECT_EQ(f.LiveChannels[0]->Series()->name(), "Programator PV");
+        EXPECT_EQ(f.ChartRefresher().Channels()[i]->ValueId(), static_cast<int>(i) + 1);
+    EXPECT_EQ(f.ChartRefresher().Channels()[0]->Series()->name(), "Programator PV");
     EXPECT_FALSE(dm.ADOTableMreza.IsOpen());
     EXPECT_FALSE(dm.ADOTableValues.IsOpen());
 }
@@ -185,12 +189,12 @@ TEST_F(NetworkTest, FailingRowsAreReportedWithTheirPrefixAndLeaveNoPanel)
         "GRESKA UREDJAJA:Grupa 9 uredjaja Bez grupe nije ucitana",  // rows come by group
     };
     EXPECT_EQ(Texts(), expected);
-    EXPECT_EQ(f.DeviceList.size(), 6u);
+    EXPECT_EQ(f.Network().Devices().size(), 6u);
     // No panel of a failed row is left anywhere, polled or not.
-    EXPECT_EQ(f.findChildren<TLumoDevice*>().size(), f.DeviceList.size());
+    EXPECT_EQ(f.findChildren<TLumoDevice*>().size(), f.Network().Devices().size());
     // The later complete programmer row is the programmer; the failed one after it is not.
-    EXPECT_EQ(f.Programmer, Panel("Programator2"));
-    EXPECT_EQ(f.LiveChannels.size(), 11u);
+    EXPECT_EQ(f.Programmer(), Panel("Programator2"));
+    EXPECT_EQ(f.ChartRefresher().Channels().size(), 11u);
 }
 
 TEST_F(NetworkTest, ChannelAndReloadFailuresAreReported)
@@ -204,13 +208,13 @@ TEST_F(NetworkTest, ChannelAndReloadFailuresAreReported)
     TestForm& f = Form();
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text.rfind("GRESKA PARAMETRA:", 0), 0u) << Boxes()[0].text;
-    EXPECT_TRUE(f.LiveChannels.empty());  // the first failing row ends the section
-    EXPECT_EQ(f.DeviceList.size(), 6u);
+    EXPECT_TRUE(f.ChartRefresher().Channels().empty());  // the first failing row ends the section
+    EXPECT_EQ(f.Network().Devices().size(), 6u);
 
     db.Exec("DELETE FROM Merenja");
     f.DestroyNetwork();
     f.BuildNetwork();
-    ASSERT_EQ(f.LiveChannels.size(), 11u);
+    ASSERT_EQ(f.ChartRefresher().Channels().size(), 11u);
     ScriptedOperator::Instance().Clear();
     db.Exec("INSERT INTO Merenja (ID_Value, Vreme, Vrednost, Status, Privremen) VALUES (1, 1, 0, 99, 0)");
     settings.online = false;  // only the reload
@@ -223,7 +227,7 @@ TEST_F(NetworkTest, DestroyAndBuildAgainGivesTheSameNetwork)
     TestForm& f = Form();
     const auto snapshot = [&] {
         std::vector<std::tuple<QString, QString, QPoint>> s;
-        for (TDeviceType* d : f.DeviceList)
+        for (TDeviceType* d : f.Network().Devices())
             s.emplace_back(d->objectName(), d->parentWidget()->objectName(), d->pos());
         return s;
     };
@@ -231,11 +235,11 @@ TEST_F(NetworkTest, DestroyAndBuildAgainGivesTheSameNetwork)
     ASSERT_NE(TheComm(), nullptr);
 
     f.DestroyNetwork();
-    EXPECT_TRUE(f.DeviceList.empty());
-    EXPECT_TRUE(f.LiveChannels.empty());
-    EXPECT_TRUE(f.GroupTabs.empty());
+    EXPECT_TRUE(f.Network().Devices().empty());
+    EXPECT_TRUE(f.ChartRefresher().Channels().empty());
+    EXPECT_TRUE(f.Network().GroupTabs().empty());
     EXPECT_EQ(f.PageControlMreza->Count(), 0);
-    EXPECT_EQ(f.Programmer, nullptr);
+    EXPECT_EQ(f.Programmer(), nullptr);
     EXPECT_EQ(TheComm(), nullptr);  // the last panel stopped the thread
     EXPECT_TRUE(f.findChildren<TLumoDevice*>().isEmpty());
 
@@ -248,8 +252,8 @@ TEST_F(NetworkTest, DestroyAndBuildAgainGivesTheSameNetwork)
     EXPECT_EQ(std::get<0>(after.back()), "Novi");
     after.pop_back();
     EXPECT_EQ(after, before);
-    EXPECT_EQ(f.LiveChannels.size(), 11u);
-    EXPECT_EQ(f.Programmer, f.DeviceList[0]);
+    EXPECT_EQ(f.ChartRefresher().Channels().size(), 11u);
+    EXPECT_EQ(f.Programmer(), f.Network().Devices()[0]);
     EXPECT_NE(TheComm(), nullptr);
 }
 
@@ -261,22 +265,22 @@ TEST_F(NetworkTest, OfflineModeBuildsAndWritesNothing)
     f.FormShow();
     f.BuildNetwork();  // as the network update would
     EXPECT_EQ(f.PageControlMreza->Count(), 0);
-    EXPECT_TRUE(f.DeviceList.empty());
-    EXPECT_TRUE(f.LiveChannels.empty());
+    EXPECT_TRUE(f.Network().Devices().empty());
+    EXPECT_TRUE(f.ChartRefresher().Channels().empty());
     EXPECT_FALSE(f.ProcessStripHost->isVisibleTo(&f));
     f.TimerRefreshTimer();
     f.TimerUpisaTimer();
     // Neither archived nor deleted, nothing written.
     EXPECT_EQ(Rows("1"), 2);
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM ArhivaMerenja").toInt(), 0);
-    EXPECT_EQ(f.WriteTicks, 0);
+    EXPECT_EQ(f.MeasurementWriter().Ticks(), 0);
 }
 
 TEST_F(NetworkTest, NoProgrammerHidesTheStrip)
 {
     db.Exec("DELETE FROM Mreza WHERE ID_Tip = 3");
     TestForm& f = Form();
-    EXPECT_EQ(f.Programmer, nullptr);
+    EXPECT_EQ(f.Programmer(), nullptr);
     EXPECT_FALSE(f.ProcessStripHost->isVisibleTo(&f));
 }
 
@@ -293,7 +297,7 @@ TEST_F(NetworkTest, TemporaryRowsEveryMinutePermanentRowsEveryPeriod)
 
     f.TimerRefreshTimer();
     EXPECT_TRUE(Boxes().empty()) << Texts().front();
-    EXPECT_TRUE(f.WriteTemporary);
+    EXPECT_TRUE(f.MeasurementWriter().Temporary());
     EXPECT_EQ(Rows("Privremen <> 0"), 11);
     struct Expect {
         int idValue;
@@ -320,10 +324,10 @@ TEST_F(NetworkTest, TemporaryRowsEveryMinutePermanentRowsEveryPeriod)
     f.TimerUpisaTimer();
     f.TimerUpisaTimer();
     EXPECT_EQ(Rows("Privremen = 0"), 0);
-    EXPECT_EQ(f.WriteTicks, 2);
+    EXPECT_EQ(f.MeasurementWriter().Ticks(), 2);
     f.TimerUpisaTimer();
-    EXPECT_EQ(f.WriteTicks, 0);
-    EXPECT_FALSE(f.WriteTemporary);
+    EXPECT_EQ(f.MeasurementWriter().Ticks(), 0);
+    EXPECT_FALSE(f.MeasurementWriter().Temporary());
     EXPECT_EQ(Rows("Privremen <> 0"), 0);  // the period's temporary rows give way
     EXPECT_EQ(Rows("Privremen = 0"), 11);
     f.TimerRefreshTimer();
@@ -410,7 +414,7 @@ TEST_F(NetworkTest, AFailingArchiveStepWritesNothingThatTick)
     EXPECT_EQ(Boxes()[0].icon, BoxIcon::Error);
     EXPECT_EQ(Rows("Privremen <> 0"), 11);  // not deleted
     EXPECT_EQ(Rows("Privremen = 0"), 1);    // nothing written
-    EXPECT_EQ(f.WriteTicks, 0);             // the next try is a whole period later
+    EXPECT_EQ(f.MeasurementWriter().Ticks(), 0);             // the next try is a whole period later
 
     // A database that refuses the pass as a whole.
     db.Exec("DROP TRIGGER kvar");
@@ -424,7 +428,7 @@ TEST_F(NetworkTest, AFailingArchiveStepWritesNothingThatTick)
 TEST_F(NetworkTest, WorkOrderFollowsTheProgrammerAfterElevenTicks)
 {
     TestForm& f = Form();
-    TFP320* p = f.Programmer;
+    TFP320* p = f.Programmer();
     ASSERT_NE(p, nullptr);
     p->State = DeviceCore::StateOnline;
     const auto ticks = [&](int n) {
@@ -445,14 +449,14 @@ TEST_F(NetworkTest, WorkOrderFollowsTheProgrammerAfterElevenTicks)
     p->ProgramRunning = TFP320::Hold;
     ticks(10);
     EXPECT_EQ(orders("1"), 0);
-    EXPECT_FALSE(f.ProcessRecording);
+    EXPECT_FALSE(f.WorkOrders().Recording());
     ticks(1);
     EXPECT_EQ(orders("Zavrsen = 0 AND RedniBroj = 101 AND Program = 2 AND Naziv = 'Unesite oznaku radnog naloga ...' "
                      "AND Opis = 'Unesite opis procesa ...' AND Start IS NOT NULL"),
               1);
-    EXPECT_TRUE(f.ProcessRecording);
-    EXPECT_EQ(f.RecordedProcessNumber, 101);
-    EXPECT_EQ(f.ProcessDebounce, 0);
+    EXPECT_TRUE(f.WorkOrders().Recording());
+    EXPECT_EQ(f.WorkOrders().RecordedProcessNumber(), 101);
+    EXPECT_EQ(f.WorkOrders().Debounce(), 0);
     EXPECT_EQ(Texts(), std::vector<std::string>{
                            "Startovano snimanje novog procesa, azurirajte opis procesa!! Programator je startovan"});
     EXPECT_EQ(Boxes()[0].icon, BoxIcon::Information);
@@ -485,7 +489,7 @@ TEST_F(NetworkTest, WorkOrderFollowsTheProgrammerAfterElevenTicks)
     p->State = DeviceCore::StateOffline;
     ticks(20);
     EXPECT_FALSE(s.isEnabled());
-    EXPECT_EQ(f.ProcessDebounce, 5);
+    EXPECT_EQ(f.WorkOrders().Debounce(), 5);
     EXPECT_EQ(orders("Zavrsen = 0"), 1);
     p->State = DeviceCore::StateOnline;
     ticks(5);
@@ -494,7 +498,7 @@ TEST_F(NetworkTest, WorkOrderFollowsTheProgrammerAfterElevenTicks)
     ScriptedOperator::Instance().Clear();
     ticks(1);  // the eleventh tick that saw the programmer idle
     EXPECT_EQ(orders("Zavrsen = 0"), 0);
-    EXPECT_FALSE(f.ProcessRecording);
+    EXPECT_FALSE(f.WorkOrders().Recording());
     EXPECT_EQ(Texts(), std::vector<std::string>{"Programator je zavrsio proces. Prekidamo snimanje procesa!!!"});
     EXPECT_FALSE(s.Recording());
     EXPECT_TRUE(s.StartProgramaBtn->isEnabled());
@@ -531,7 +535,7 @@ public:
 TEST_F(NetworkTest, WorkOrderNoticesLetTheTimersRunAndComeOneAfterTheOther)
 {
     TestForm& f = Form();
-    TFP320* p = f.Programmer;
+    TFP320* p = f.Programmer();
     ASSERT_NE(p, nullptr);
     p->State = DeviceCore::StateOnline;
     p->ProgramRunning = TFP320::Run;
@@ -551,7 +555,7 @@ TEST_F(NetworkTest, WorkOrderNoticesLetTheTimersRunAndComeOneAfterTheOther)
     op.whileOpen = [&] {
         p->ProgramRunning = TFP320::Idle;
         displayTicks(11);
-        EXPECT_FALSE(f.ProcessRecording);
+        EXPECT_FALSE(f.WorkOrders().Recording());
         EXPECT_EQ(op.texts.size(), 1u);
     };
     displayTicks(11);
@@ -568,15 +572,15 @@ TEST_F(NetworkTest, AnUnfinishedWorkOrderIsTakenUpAtStart)
     db.Exec("INSERT INTO RadniNalog (RedniBroj, Naziv, Opis, Program, Start, Zavrsen) VALUES (76, 'a', 'b', 4, 40000, 0)");
     db.Exec("INSERT INTO RadniNalog (RedniBroj, Naziv, Opis, Program, Start, Zavrsen) VALUES (77, 'Sarza 7', 'Bukva', 5, 45000, 0)");
     TestForm& f = Form();
-    EXPECT_TRUE(f.ProcessRecording);
-    EXPECT_EQ(f.RecordedProcessNumber, 77);
+    EXPECT_TRUE(f.WorkOrders().Recording());
+    EXPECT_EQ(f.WorkOrders().RecordedProcessNumber(), 77);
     EXPECT_EQ(f.ProcessStrip->SelectedProgram(), 5);
     EXPECT_TRUE(f.ProcessStrip->Recording());
     EXPECT_EQ(f.ProcessStrip->NazivEdit->text(), "Sarza 7");
     EXPECT_EQ(f.ProcessStrip->OpisEdit->text(), "Bukva");
 
     // The programmer reports another run: both old orders close, the new one opens.
-    TFP320* p = f.Programmer;
+    TFP320* p = f.Programmer();
     p->State = DeviceCore::StateOnline;
     p->ProgramRunning = TFP320::Run;
     p->ProcessNumber = 78;
@@ -587,8 +591,8 @@ TEST_F(NetworkTest, AnUnfinishedWorkOrderIsTakenUpAtStart)
     // A rebuild leaves the work-order state alone.
     f.DestroyNetwork();
     f.BuildNetwork();
-    EXPECT_TRUE(f.ProcessRecording);
-    EXPECT_EQ(f.RecordedProcessNumber, 78);
+    EXPECT_TRUE(f.WorkOrders().Recording());
+    EXPECT_EQ(f.WorkOrders().RecordedProcessNumber(), 78);
 }
 
 TEST_F(NetworkTest, ProcessButtonsCommandTheProgrammerOnlyOnYes)
@@ -663,7 +667,7 @@ TEST_F(NetworkTest, TheStatusBarAndTheTabMarksFollowTheDisplayTick)
     settings.baudRate = 5;
     TestForm& f = Form();
     AllOnline();
-    for (TDeviceType* d : f.DeviceList)
+    for (TDeviceType* d : f.Network().Devices())
         d->ValueTexts[1] = ">0000";
     f.TimerPrikazaTimer();
     TStatusLine& bar = *f.StatusLine;
@@ -719,9 +723,9 @@ TEST_F(NetworkTest, IzlazAsksWhileAProgramRuns)
     settings.online = true;
     TestForm& f = Form(false);
     f.show();
-    ASSERT_NE(f.Programmer, nullptr);
-    f.Programmer->State = DeviceCore::StateOnline;
-    f.Programmer->ProgramRunning = TFP320::Run;
+    ASSERT_NE(f.Programmer(), nullptr);
+    f.Programmer()->State = DeviceCore::StateOnline;
+    f.Programmer()->ProgramRunning = TFP320::Run;
     f.Izlaz1Click();  // the scripted operator answers Cancel
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].kind, "yesnocancel");
@@ -736,8 +740,8 @@ TEST_F(NetworkTest, PanelsFloatOffTheirPageAndDockBack)
     settings.online = true;
     TestForm& f = Form(false);
     f.show();  // the first show builds the network
-    ASSERT_EQ(f.DeviceList.size(), 6u);
-    TDeviceType* panel = f.DeviceList[1];
+    ASSERT_EQ(f.Network().Devices().size(), 6u);
+    TDeviceType* panel = f.Network().Devices()[1];
     QWidget* page = panel->parentWidget();
     const QPoint home = panel->pos();
     auto* dock = panel->findChild<TPanelDock*>();
@@ -796,9 +800,9 @@ TEST_F(NetworkTest, ClosingTheWindowSavesItsPlaceAndStopsTheBus)
     ASSERT_NE(TheComm(), nullptr);
     f.move(33, 44);
     f.FormClose();
-    EXPECT_TRUE(f.DeviceList.empty());
-    EXPECT_TRUE(f.LiveChannels.empty());
-    EXPECT_EQ(f.Programmer, nullptr);
+    EXPECT_TRUE(f.Network().Devices().empty());
+    EXPECT_TRUE(f.ChartRefresher().Channels().empty());
+    EXPECT_EQ(f.Programmer(), nullptr);
     EXPECT_EQ(TheComm(), nullptr);
     Settings stored = Settings::AtFile(db.Dir() + "/settings.ini");
     stored.ReadGeometry();

@@ -19,6 +19,8 @@
 
 #include "app/ProcessStrip.h"
 #include "app/GroupPages.h"
+#include "app/ChartRefresher.h"
+#include "app/Network.h"
 #include "db/DataModule.h"
 #include "db/DbInit.h"
 #include "device/TickGuard.h"
@@ -101,7 +103,7 @@ protected:
         bool wasEmpty = false;
         const auto settled = [&] {
             bool answered = true;
-            for (TDeviceType* d : form->DeviceList)
+            for (TDeviceType* d : form->Network().Devices())
                 answered = answered && FrontAnswered(*d);
             if (answered)
                 return true;
@@ -121,7 +123,7 @@ protected:
             QCoreApplication::processEvents();
             std::this_thread::sleep_for(2ms);
         }
-        for (TDeviceType* d : form->DeviceList)
+        for (TDeviceType* d : form->Network().Devices())
             d->ShowValues();
     }
     bool PollUntil(const std::function<bool()>& done, std::chrono::seconds timeout = 60s)
@@ -142,7 +144,7 @@ protected:
     void Command(const std::string& line) { ASSERT_EQ(sim->Command(line), "ok") << line; }
     TDeviceType* Panel(const QString& name) const
     {
-        for (TDeviceType* d : form->DeviceList)
+        for (TDeviceType* d : form->Network().Devices())
             if (d->objectName() == name)
                 return d;
         return nullptr;
@@ -150,7 +152,7 @@ protected:
     // Whether every panel is on line with a value for each of its recorded parameters.
     bool AllReporting() const
     {
-        for (TDeviceType* d : form->DeviceList) {
+        for (TDeviceType* d : form->Network().Devices()) {
             if (d->State != DeviceCore::StateOnline)
                 return false;
             const QStringList mnemonics =
@@ -192,18 +194,18 @@ TEST_F(NetworkEndToEnd, TheWholeProgramRunsAgainstTheSimulatedBus)
     ASSERT_EQ(f.PageControlMreza->Count(), 2);
     EXPECT_EQ(f.PageControlMreza->Caption(0), "Susara 1");
     EXPECT_EQ(f.PageControlMreza->Caption(1), "Komora 2");
-    ASSERT_EQ(f.DeviceList.size(), 6u);
-    for (TDeviceType* d : f.DeviceList) {
+    ASSERT_EQ(f.Network().Devices().size(), 6u);
+    for (TDeviceType* d : f.Network().Devices()) {
         const int n = d->AddrUnit - 1;  // the demo's devices are units 1 to 3 of their group
         const int perRow = f.screen()->geometry().width() / d->width();
         EXPECT_EQ(d->pos(), QPoint((d->width() + 10) * (n % perRow), (n / perRow) * (d->height() + 10)))
             << d->objectName().toStdString();
-        EXPECT_EQ(d->parentWidget(), f.GroupTabs.at(d->AddrGroup));
+        EXPECT_EQ(d->parentWidget(), f.Network().GroupTabs().at(d->AddrGroup));
     }
-    ASSERT_NE(f.Programmer, nullptr);
-    EXPECT_EQ(f.Programmer, Panel("Programator"));
+    ASSERT_NE(f.Programmer(), nullptr);
+    EXPECT_EQ(f.Programmer(), Panel("Programator"));
     EXPECT_TRUE(f.ProcessStripHost->isVisibleTo(&f));
-    EXPECT_EQ(f.LiveChannels.size(), 11u);
+    EXPECT_EQ(f.ChartRefresher().Channels().size(), 11u);
 
     // Every device comes on line and reports its recorded values.
     ASSERT_TRUE(PollUntil([&] { return AllReporting(); })) << "not every device reports";
@@ -212,7 +214,7 @@ TEST_F(NetworkEndToEnd, TheWholeProgramRunsAgainstTheSimulatedBus)
     // A temporary row a minute for each recorded value, with the panel's value and status 0.
     f.TimerRefreshTimer();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Merenja WHERE Privremen <> 0 AND Status = 0"), 11);
-    for (TDeviceType* d : f.DeviceList) {
+    for (TDeviceType* d : f.Network().Devices()) {
         const int idValue = Count(QStringLiteral("SELECT MIN(ID_Value) FROM Vrednosti_Test WHERE ID_Uredjaja = %1")
                                       .arg(d->DbDeviceId));
         const QString mnemonic =
@@ -232,7 +234,7 @@ TEST_F(NetworkEndToEnd, TheWholeProgramRunsAgainstTheSimulatedBus)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Merenja WHERE Privremen <> 0"), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Merenja WHERE Privremen = 0 AND Status = 0"), 11);
     // The live chart shows the rows of the last day.
-    EXPECT_GT(f.LiveChannels[0]->Series()->Points().size(), 0);
+    EXPECT_GT(f.ChartRefresher().Channels()[0]->Series()->Points().size(), 0);
 
     // A device off the bus: its values get status 1 and -199.9 until it answers again.
     TDeviceType* klima = Panel("Klimakomora");
@@ -251,7 +253,7 @@ TEST_F(NetworkEndToEnd, TheWholeProgramRunsAgainstTheSimulatedBus)
     EXPECT_TRUE(Texts().empty()) << Texts().front();
 
     // A program run seen on eleven display ticks opens a work order.
-    TFP320* p = f.Programmer;
+    TFP320* p = f.Programmer();
     Command("set 11 PC 1");
     ASSERT_TRUE(PollUntil([&] { return p->ProgramRunning != 0; })) << "the programmer does not run";
     EXPECT_EQ(p->ProcessNumber, 101);
@@ -447,7 +449,7 @@ TEST_F(NetworkEndToEnd, AnUnansweredIdentificationQuestionHoldsOnlyItsDevice)
                 EXPECT_TRUE(TickGuard::RunTick([&] { f.TimerRefreshTimer(); }));
             }
         }
-        for (TDeviceType* d : f.DeviceList)
+        for (TDeviceType* d : f.Network().Devices())
             if (d != indikator) {
                 EXPECT_EQ(d->State, DeviceCore::StateOnline) << d->objectName().toStdString();
             }

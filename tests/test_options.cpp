@@ -18,6 +18,7 @@
 #include <deque>
 #include <memory>
 
+#include "app/MeasurementWriter.h"
 #include "app/OptionsCommand.h"
 #include "app/Settings.h"
 #include "dialogs/Opcije.h"
@@ -375,14 +376,14 @@ TEST_F(OptionsFormTest, TheMenuEntryRunsTheCommandAndTheNewPeriodCountsFromTheNe
     ASSERT_TRUE(f.OpcijePrograma1->isEnabled());
     EXPECT_EQ(f.OpcijePrograma1->text(), "Opcije programa...");
     f.TimerUpisaTimer();
-    EXPECT_EQ(f.WriteTicks, 0);  // a period of one minute: every tick writes
+    EXPECT_EQ(f.MeasurementWriter().Ticks(), 0);  // a period of one minute: every tick writes
 
     Play({EnterPassword("vardu"), SetOptions(missing, 3, 2, true)});
     f.OpcijePrograma1->trigger();
     EXPECT_EQ(settings.periodUpisa, 3);
     f.TimerUpisaTimer();
     f.TimerUpisaTimer();
-    EXPECT_EQ(f.WriteTicks, 2);
+    EXPECT_EQ(f.MeasurementWriter().Ticks(), 2);
     f.TimerUpisaTimer();
-    EXPECT_EQ(f.WriteTicks, 0);
+    EXPECT_EQ(f.MeasurementWriter().Ticks(), 0);
 }

@@ -1,18 +1,41 @@
-// The main window's password commands, the "Konfiguracija" tab and the network update.
+// The main window's password commands, the "Konfiguracija" tab, the network's build and
+// teardown and the network update.
 #include <QApplication>
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "app/AppLog.h"
 #include "app/BackupDatabase.h"
+#include "app/ChartRefresher.h"
 #include "app/ConfigTab.h"
 #include "app/Main.h"
+#include "app/Network.h"
+#include "app/WorkOrders.h"
+#include "db/DataModule.h"
 #include "device/Operator.h"
 #include "device/TickGuard.h"
 #include "dialogs/ChangePas.h"
+#include "widgets/DialogParts.h"
 #include "dialogs/Password.h"
 #include "dialogs/Strings.h"
 
 namespace tarvo {
+
+namespace {
+
+// Sets a flag for the life of a scope.
+class BusyScope {
+public:
+    explicit BusyScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~BusyScope() { flag_ = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
 
 void TForm1::BuildConfigTab()
 {
@@ -55,6 +78,42 @@ void TForm1::Azurirajmrezu1Click()
     TickGuard::RunTick([this] { UpdateNetwork(); });
 }
 
+void TForm1::BuildNetwork()
+{
+    if (networkBusy_)
+        return;
+    // Off line the program serves only the configuration and the stored data.
+    if (!settings_.online) {
+        qCDebug(lcApp) << "off line: no network built";
+        ProcessStripHost->hide();
+        return;
+    }
+    {
+        // Timer ticks that run while a report box is open find the model half built: they
+        // skip it until the build is complete.
+        BusyScope busy(networkBusy_);
+        WaitCursor wait;
+        network_->Build();
+        chart_->BuildChannels();
+        dm_.ADOTableValues.Close();
+        dm_.ADOTableMreza.Close();
+    }
+    qCDebug(lcApp) << "network built:" << network_->Devices().size() << "devices," << chart_->Channels().size()
+                   << "live channels," << (Programmer() ? "with" : "without") << "a programmer";
+    ProcessStripHost->setVisible(Programmer() != nullptr);
+    workOrders_->TakeUpOnce();
+}
+
+void TForm1::DestroyNetwork()
+{
+    if (networkBusy_)
+        return;
+    BusyScope busy(networkBusy_);
+    WaitCursor wait;
+    chart_->DestroyChannels();
+    network_->Destroy();
+}
+
 void TForm1::UpdateNetwork()
 {
     // Rows still in editing in the grids are written first; a refused row stops the update,
@@ -68,7 +127,7 @@ void TForm1::UpdateNetwork()
     DestroyNetwork();
     if (settings_.online)
         BuildNetwork();
-    ProcessStripHost->setVisible(Programmer != nullptr);
+    ProcessStripHost->setVisible(Programmer() != nullptr);
 }
 
 }  // namespace tarvo

@@ -7,22 +7,31 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/AppLog.h"
 #include "app/BackupDatabase.h"
+#include "app/ChartRefresher.h"
 #include "app/ConfigTab.h"
 #include "app/GroupPages.h"
 #include "app/LiveChart.h"
+#include "app/MeasurementWriter.h"
+#include "app/Network.h"
 #include "app/OptionsCommand.h"
-#include "link/Version.h"
+#include "app/ProcessStrip.h"
+#include "app/TApplication.h"
+#include "app/WorkOrders.h"
 #include "db/DataModule.h"
 #include "db/DbError.h"
+#include "link/Version.h"
 #include "device/Operator.h"
 #include "device/TickGuard.h"
 #include "devices/DeviceType.h"
+#include "devices/FP320.h"
 #include "dialogs/Strings.h"
 #include "link/Port.h"
 #include "reports/GenIzvestaj.h"
@@ -47,6 +56,7 @@ TForm1::TForm1(TDModule& dm, Settings& settings, QWidget* parent)
     BuildMenu();
     BuildTabs();
     BuildProcessStrip();
+    BuildParts();
     BuildConfigTab();
     BuildTimers();
     BuildLanguageMenu();
@@ -57,8 +67,24 @@ TForm1::TForm1(TDModule& dm, Settings& settings, QWidget* parent)
 TForm1::~TForm1()
 {
     // Channels and panels before the window's own children; the last panel stops the thread.
-    DestroyChannels();
-    DestroyPanels();
+    DestroyChannelsAndPanels();
+}
+
+void TForm1::BuildParts()
+{
+    const auto clock = [this] { return Clock(); };
+    network_ = std::make_unique<TNetworkBuilder>(dm_, *this, *PageControlMreza);
+    writer_ = std::make_unique<TMeasurementWriter>(dm_, clock);
+    chart_ = std::make_unique<TChartRefresher>(dm_, *LiveChart, this, clock);
+    workOrders_ = std::make_unique<TWorkOrders>(dm_, *ProcessStrip, [this] { return network_->Programmer(); });
+}
+
+TFP320* TForm1::Programmer() const { return network_->Programmer(); }
+
+void TForm1::DestroyChannelsAndPanels()
+{
+    chart_->DestroyChannels();
+    network_->DestroyPanels();
 }
 
 void TForm1::BuildMenu()
@@ -260,18 +286,17 @@ void TForm1::closeEvent(QCloseEvent* e)
 
 void TForm1::FormClose()
 {
-    if (!settings_.online || GroupTabs.empty())
+    if (!settings_.online || network_->GroupTabs().empty())
         return;
     settings_.SaveGeometry(x(), y(), height(), width());
     settings_.SaveLanguage();
-    DestroyChannels();
-    DestroyPanels();
+    DestroyChannelsAndPanels();
 }
 
 void TForm1::OpcijePrograma1Click() { RunOptionsCommand(this, settings_); }
 
 // Work orders are the programmer's runs: reports by work order are offered only with one.
-void TForm1::ReportItemClick() { ReportFlow(this, dm_, Programmer != nullptr); }
+void TForm1::ReportItemClick() { ReportFlow(this, dm_, Programmer() != nullptr); }
 
 void TForm1::Izlaz1Click()
 {
@@ -293,7 +318,7 @@ void TForm1::TimerObradeTimer()
 {
     if (networkBusy_)
         return;
-    for (TDeviceType* device : DeviceList)
+    for (TDeviceType* device : network_->Devices())
         device->PollDevice();
 }
 
@@ -301,10 +326,73 @@ void TForm1::TimerPrikazaTimer()
 {
     if (networkBusy_)
         return;
-    for (TDeviceType* device : DeviceList)
+    for (TDeviceType* device : network_->Devices())
         device->ShowValues();
     ProcessDetection();
     ShowNetworkStatus();
+}
+
+void TForm1::TimerUpisaTimer()
+{
+    if (!settings_.online || networkBusy_)
+        return;
+    if (!writer_->CountMinute(settings_.periodUpisa))
+        return;
+    qCDebug(lcApp) << "TimerUpisa: permanent write pass";
+    writer_->WritePass(network_->Values(), true);
+}
+
+void TForm1::TimerRefreshTimer()
+{
+    if (networkBusy_)
+        return;
+    qCDebug(lcApp) << "TimerRefresh:" << (settings_.online ? "temporary write pass and chart reload" : "chart reload");
+    if (settings_.online)
+        writer_->WritePass(network_->Values(), false);
+    chart_->ReloadChannels();
+}
+
+void TForm1::ProcessDetection()
+{
+    if (networkBusy_)
+        return;
+    workOrders_->Detect();
+}
+
+void TForm1::BuildProcessStrip()
+{
+    auto* layout = new QVBoxLayout(ProcessStripHost);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ProcessStrip = new TProcessStrip(ProcessStripHost);
+    ProcessStrip->Bind(&dm_.ADOStoredProcNezavrseniRN);
+    layout->addWidget(ProcessStrip);
+    connect(ProcessStrip->StartProgramaBtn, &QPushButton::clicked, this, [this] { StartProgramaBtnClick(); });
+    connect(ProcessStrip->StopProgramaBtn, &QPushButton::clicked, this, [this] { StopProgramaBtnClick(); });
+    connect(ProcessStrip->PostaviProgramBtn, &QPushButton::clicked, this, [this] { PostaviProgramBtnClick(); });
+    connect(ProcessStrip->PostRecordBtn, &QPushButton::clicked, this, [this] { PostRecordBtnClick(); });
+}
+
+void TForm1::ApplyPartTexts()
+{
+    if (ProcessStrip)
+        ProcessStrip->ApplyTexts();
+}
+
+void TForm1::StartProgramaBtnClick() { workOrders_->StartProgram(); }
+
+void TForm1::StopProgramaBtnClick() { workOrders_->StopProgram(); }
+
+void TForm1::PostaviProgramBtnClick() { workOrders_->SelectProgram(); }
+
+void TForm1::EditRecordButtonClick() { ProcessStrip->EditRecordButtonClick(); }
+
+void TForm1::PostRecordBtnClick()
+{
+    try {
+        ProcessStrip->PostRecord();
+    } catch (const std::exception& e) {
+        ShowGeneralError(e.what());
+    }
 }
 
 }  // namespace tarvo

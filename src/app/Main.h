@@ -3,15 +3,15 @@
 // device group with the device panels) and "Konfiguracija" (the configuration grids).
 // Construction builds the window; Initialize runs the start-up steps that may ask the
 // operator (database, settings, serial port) and says whether the program goes on.
+// The window keeps the event handlers; the work is done by its parts along the data path: the
+// network builder (panels), the measurement writer (rows), the chart refresher (live chart)
+// and the work-order tracking (programmer runs).
 #pragma once
 
 #include <QDateTime>
 #include <QMainWindow>
 #include <functional>
-#include <map>
-#include <set>
-#include <string>
-#include <vector>
+#include <memory>
 
 #include "app/Settings.h"
 
@@ -22,15 +22,17 @@ class QTimer;
 
 namespace tarvo {
 
+class TChartRefresher;
 class TConfigTab;
 class TDModule;
-class TDeviceType;
 class TFP320;
 class TGroupPages;
-class TKanal;
 class TLiveChart;
+class TMeasurementWriter;
+class TNetworkBuilder;
 class TProcessStrip;
 class TStatusLine;
+class TWorkOrders;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -95,11 +97,16 @@ public:
     QTimer* TimerUpisa;
     QTimer* TimerRefresh;
 
-    // The network model.
-    std::vector<TDeviceType*> DeviceList;
-    std::map<int, QWidget*> GroupTabs;
-    std::vector<TKanal*> LiveChannels;
-    TFP320* Programmer = nullptr;
+    TStatusLine* StatusLine = nullptr;      // the status bar
+    TProcessStrip* ProcessStrip = nullptr;  // on ProcessStripHost
+
+    // The parts that do the window's work.
+    TNetworkBuilder& Network() { return *network_; }
+    TMeasurementWriter& MeasurementWriter() { return *writer_; }
+    TChartRefresher& ChartRefresher() { return *chart_; }
+    TWorkOrders& WorkOrders() { return *workOrders_; }
+    // The network's programmer (null: none).
+    TFP320* Programmer() const;
 
     // The network: groups become pages, devices panels, recorded values live channels (on-line
     // mode only). Safe to run again after DestroyNetwork (the sources are re-read): that pair is
@@ -111,29 +118,15 @@ public:
     // True while the network is being built or destroyed: the ticks then leave it alone.
     bool NetworkBusy() const { return networkBusy_; }
 
-    // The moment the live chart's window ends at (replaceable in tests).
+    // Now: where the live chart's window ends, when rows were written (replaceable in tests).
     std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
 
-    // Measurement logging.
-    int WriteTicks = 0;
-    bool WriteTemporary = false;
-    void WriteDeviceValues(TDeviceType& device);
-
     // The status bar and the group tabs' marks, refreshed on every display tick.
-    TStatusLine* StatusLine = nullptr;
-    QDateTime LastRowWritten;  // when the last measurement rows were committed
-    std::map<const TDeviceType*, QWidget*> PanelPages;  // each panel's group page
     void ShowNetworkStatus();
     // False when the operator chose to stay (asked while a program runs on the programmer).
     bool MayExit();
 
-    // Work orders and the process strip.
-    TProcessStrip* ProcessStrip = nullptr;
-    bool ProcessRecording = false;
-    int RecordedProcessNumber = 0;
-    int ProcessDebounce = 0;
-    void OpenWorkOrder();
-    void CloseWorkOrders();
+    // The process strip's buttons.
     void StartProgramaBtnClick();
     void StopProgramaBtnClick();
     void PostaviProgramBtnClick();
@@ -149,11 +142,6 @@ protected:
     // Runs when the window closes.
     virtual void FormClose();
 
-    // Destroys every live channel and empties LiveChannels.
-    void DestroyChannels();
-    // Destroys every panel (the last one stops the communication thread); empties DeviceList.
-    void DestroyPanels();
-
     // The four timers' ticks (each runs through the tick guard).
     void TimerObradeTimer();
     void TimerPrikazaTimer();
@@ -166,21 +154,10 @@ private:
     // Texts of the parts built by their own modules (chart, strip, configuration tab).
     void ApplyPartTexts();
     void BuildProcessStrip();
-    // Network build steps.
-    void BuildGroupsAndDevices();
-    void AddGroupPage();
-    void AddDevicePanel();
-    // Names of the main window's named elements, lower case (they must stay unique).
-    void CollectUsedNames();
-    void ClaimName(const QString& name);
-    void BuildChannels();
-    void TakeUpWorkOrder();
-    // Write passes: the rows of one tick in one transaction; reports after it has ended.
-    struct PassOutcome;
-    PassOutcome WritePass(bool permanent);
-    void WriteAllDevices(std::vector<std::string>& deviceErrors);
-    void ReportPass(const PassOutcome& outcome);
-    void ReloadChannels();
+    // The parts, once the window's elements they work on exist.
+    void BuildParts();
+    // Destroys every live channel and panel (the last one stops the communication thread).
+    void DestroyChannelsAndPanels();
     void BuildMenu();
     void BuildTabs();
     void BuildTimers();
@@ -202,8 +179,10 @@ private:
     Settings& settings_;
     bool shown_ = false;
     bool networkBusy_ = false;
-    bool workOrderTakenUp_ = false;
-    std::set<QString> usedNames_;
+    std::unique_ptr<TNetworkBuilder> network_;
+    std::unique_ptr<TMeasurementWriter> writer_;
+    std::unique_ptr<TChartRefresher> chart_;
+    std::unique_ptr<TWorkOrders> workOrders_;
 };
 
 }  // namespace tarvo

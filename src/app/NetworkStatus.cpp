@@ -3,6 +3,8 @@
 // communication or are not Online (so that trouble on another page is not missed).
 #include "app/GroupPages.h"
 #include "app/Main.h"
+#include "app/MeasurementWriter.h"
+#include "app/Network.h"
 #include "app/StatusLine.h"
 #include "device/Operator.h"
 #include "devices/DeviceType.h"
@@ -46,19 +48,19 @@ void TForm1::ShowNetworkStatus()
     facts.port = settings_.commPort;
     facts.baud = BaudForIndex(settings_.baudRate);
     facts.online = settings_.online;
-    facts.devices = static_cast<int>(DeviceList.size());
-    facts.lastRow = LastRowWritten;
+    facts.devices = static_cast<int>(network_->Devices().size());
+    facts.lastRow = writer_->LastRowWritten();
     std::map<QWidget*, QStringList> troubles;
-    for (TDeviceType* device : DeviceList) {
+    for (TDeviceType* device : network_->Devices()) {
         if (device->State == DeviceCore::StateOnline)
             ++facts.devicesOnline;
         const QString trouble = TroubleOf(*device);
-        const auto page = PanelPages.find(device);
-        if (!trouble.isEmpty() && page != PanelPages.end())
-            troubles[page->second].append(trouble);
+        QWidget* const page = network_->PageOf(device);
+        if (!trouble.isEmpty() && page)
+            troubles[page].append(trouble);
     }
     StatusLine->Show(facts);
-    for (const auto& [id, page] : GroupTabs) {
+    for (const auto& [id, page] : network_->GroupTabs()) {
         const auto found = troubles.find(page);
         const bool attention = found != troubles.end();
         PageControlMreza->SetAttention(page, attention, attention ? found->second.join('\n') : QString());
@@ -68,7 +70,8 @@ void TForm1::ShowNetworkStatus()
 // Leaving while the programmer runs a program ends the recording of its work order: asked first.
 bool TForm1::MayExit()
 {
-    if (!Programmer || Programmer->State != DeviceCore::StateOnline || Programmer->ProgramRunning == 0)
+    const TFP320* const programmer = Programmer();
+    if (!programmer || programmer->State != DeviceCore::StateOnline || programmer->ProgramRunning == 0)
         return true;
     return Op().AskYesNoCancel("Na programatoru se izvrsava program. Posle izlaska tok procesa se vise ne "
                                "upisuje u bazu. Da li zaista zelite da izadjete?",

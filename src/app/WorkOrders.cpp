@@ -1,10 +1,12 @@
-// Work orders: the main window watches the programmer on every display tick and opens a work
-// order when a program run starts, closes it when the run ends; the process strip starts,
-// stops and selects programs and describes the open work order.
+// Work orders: the programmer watched on every display tick, a work order opened when a program
+// run starts and closed when the run ends; the process strip starts, stops and selects programs
+// and describes the open work order.
+#include "app/WorkOrders.h"
+
+#include <utility>
+
 #include "app/AppLog.h"
-#include "app/Main.h"
 #include "app/ProcessStrip.h"
-#include "app/TApplication.h"
 #include "db/DataModule.h"
 #include "device/Operator.h"
 #include "devices/FP320.h"
@@ -22,33 +24,39 @@ void Notice(StrEntry text) { Op().Message(StrMsg(text), std::string(), BoxIcon::
 
 }  // namespace
 
-void TForm1::ProcessDetection()
+TWorkOrders::TWorkOrders(TDModule& dm, TProcessStrip& strip, std::function<TFP320*()> programmer)
+    : dm_(dm), strip_(strip), programmer_(std::move(programmer))
 {
-    if (!Programmer || networkBusy_)
+}
+
+void TWorkOrders::Detect()
+{
+    TFP320* const programmer = programmer_();
+    if (!programmer)
         return;
-    if (Programmer->State != DeviceCore::StateOnline) {
-        ProcessStrip->setEnabled(false);
+    if (programmer->State != DeviceCore::StateOnline) {
+        strip_.setEnabled(false);
         return;
     }
-    ProcessStrip->setEnabled(true);
+    strip_.setEnabled(true);
     // A change counts only once it has been seen on kDebounceTicks ticks in a row; the count is
     // cleared before a notice is shown, so ticks while the box is open count afresh.
     const auto confirmed = [this] {
-        if (++ProcessDebounce < kDebounceTicks)
+        if (++debounce_ < kDebounceTicks)
             return false;
-        ProcessDebounce = 0;
+        debounce_ = 0;
         return true;
     };
     try {
-        if (Programmer->ProgramRunning != 0) {
-            if (!ProcessRecording) {
+        if (programmer->ProgramRunning != 0) {
+            if (!recording_) {
                 if (!confirmed())
                     return;
-                ProcessRecording = true;
+                recording_ = true;
                 OpenWorkOrder();
                 Notice(StrStartovanoNovo1);
-            } else if (Programmer->ProcessNumber == RecordedProcessNumber) {
-                ProcessDebounce = 0;
+            } else if (programmer->ProcessNumber == recordedProcessNumber_) {
+                debounce_ = 0;
             } else {
                 if (!confirmed())
                     return;
@@ -56,33 +64,34 @@ void TForm1::ProcessDetection()
                 OpenWorkOrder();
                 Notice(StrDetektovanoNovo1);
             }
-        } else if (ProcessRecording) {
+        } else if (recording_) {
             if (!confirmed())
                 return;
-            ProcessRecording = false;
+            recording_ = false;
             CloseWorkOrders();
             Notice(StrZavrsenProces1);
         } else {
-            ProcessDebounce = 0;
+            debounce_ = 0;
         }
     } catch (const std::exception& e) {
         Op().Message(e.what(), std::string(), BoxIcon::Warning);
     }
 }
 
-void TForm1::OpenWorkOrder()
+void TWorkOrders::OpenWorkOrder()
 {
+    const TFP320& programmer = *programmer_();
     TStoredQuery& add = dm_.ADOStoredProcDodajRN;
-    add.SetParam(QStringLiteral("redni_broj"), Programmer->ProcessNumber);
+    add.SetParam(QStringLiteral("redni_broj"), programmer.ProcessNumber);
     add.SetParam(QStringLiteral("naziv"), Str(StrOznakaRadnogNaloga));
     add.SetParam(QStringLiteral("opis"), Str(StrOpisProcesa));
-    add.SetParam(QStringLiteral("program"), Programmer->ActiveProgram);
+    add.SetParam(QStringLiteral("program"), programmer.ActiveProgram);
     if (!add.IsPrepared())
         add.Prepare();
     add.ExecSQL();
-    qCDebug(lcApp) << "work order opened: process" << Programmer->ProcessNumber << "program" << Programmer->ActiveProgram;
-    RecordedProcessNumber = Programmer->ProcessNumber;
-    ProcessStrip->SetRecording();
+    qCDebug(lcApp) << "work order opened: process" << programmer.ProcessNumber << "program" << programmer.ActiveProgram;
+    recordedProcessNumber_ = programmer.ProcessNumber;
+    strip_.SetRecording();
     dm_.ADOStoredProcZavrseniRN.Close();
     dm_.ADOStoredProcZavrseniRN.Open();
     TStoredQuery& open = dm_.ADOStoredProcNezavrseniRN;
@@ -90,10 +99,10 @@ void TForm1::OpenWorkOrder()
     open.Open();
     // The newest work order, with its placeholder texts for the operator to overwrite.
     open.Last();
-    ProcessStrip->ShowRecord();
+    strip_.ShowRecord();
 }
 
-void TForm1::CloseWorkOrders()
+void TWorkOrders::CloseWorkOrders()
 {
     dm_.ADOStoredProcZavrsiSveRN.ExecSQL();
     qCDebug(lcApp) << "work orders closed";
@@ -101,66 +110,59 @@ void TForm1::CloseWorkOrders()
     dm_.ADOStoredProcNezavrseniRN.Open();
     dm_.ADOStoredProcZavrseniRN.Close();
     dm_.ADOStoredProcZavrseniRN.Open();
-    ProcessStrip->SetIdle();
-    ProcessStrip->ShowRecord();
+    strip_.SetIdle();
+    strip_.ShowRecord();
 }
 
-void TForm1::TakeUpWorkOrder()
+void TWorkOrders::TakeUpOnce()
 {
+    if (!programmer_() || takenUp_)
+        return;
     try {
         TStoredQuery& open = dm_.ADOStoredProcNezavrseniRN;
         if (!open.IsOpen())
             open.Open();
         if (open.IsEmpty()) {
-            ProcessRecording = false;
-            ProcessStrip->SetIdle();
+            recording_ = false;
+            strip_.SetIdle();
         } else {
             // A recording left open by the last run of the program goes on.
             open.Last();
-            RecordedProcessNumber = open.AsInt(QStringLiteral("RedniBroj"));
-            qCDebug(lcApp) << "work order" << RecordedProcessNumber << "left open by the last run goes on";
-            ProcessStrip->SetSelectedProgram(open.AsInt(QStringLiteral("Program")));
-            ProcessRecording = true;
-            ProcessStrip->SetRecording();
+            recordedProcessNumber_ = open.AsInt(QStringLiteral("RedniBroj"));
+            qCDebug(lcApp) << "work order" << recordedProcessNumber_ << "left open by the last run goes on";
+            strip_.SetSelectedProgram(open.AsInt(QStringLiteral("Program")));
+            recording_ = true;
+            strip_.SetRecording();
         }
-        ProcessStrip->ShowRecord();
-        workOrderTakenUp_ = true;
+        strip_.ShowRecord();
+        takenUp_ = true;
     } catch (const std::exception& e) {
         Op().Message(StrMsg(StrGreskaRadniNalozi) + e.what());
     }
 }
 
-void TForm1::StartProgramaBtnClick()
+// The programmer is looked up again after the question: the network may have been rebuilt
+// while the box was open.
+void TWorkOrders::StartProgram()
 {
-    if (Programmer && Op().AskYesNoCancel(StrMsg(StrStartProgConfirm)) == Answer::Yes && Programmer)
-        Programmer->StartProgram();
+    if (programmer_() && Op().AskYesNoCancel(StrMsg(StrStartProgConfirm)) == Answer::Yes && programmer_())
+        programmer_()->StartProgram();
 }
 
-void TForm1::StopProgramaBtnClick()
+void TWorkOrders::StopProgram()
 {
-    if (Programmer && Op().AskYesNoCancel(StrMsg(StrStopProgConfirm)) == Answer::Yes && Programmer)
-        Programmer->StopProgram();
+    if (programmer_() && Op().AskYesNoCancel(StrMsg(StrStopProgConfirm)) == Answer::Yes && programmer_())
+        programmer_()->StopProgram();
 }
 
-void TForm1::PostaviProgramBtnClick()
+void TWorkOrders::SelectProgram()
 {
-    if (!Programmer)
+    if (!programmer_())
         return;
-    const int n = ProcessStrip->SelectedProgram();
+    const int n = strip_.SelectedProgram();
     const std::string question = StrMsg(StrSetProgConfirm) + std::to_string(n) + StrMsg(StrSigurni);
-    if (Op().AskYesNoCancel(question) == Answer::Yes && Programmer)
-        Programmer->SelectProgram(n);
-}
-
-void TForm1::EditRecordButtonClick() { ProcessStrip->EditRecordButtonClick(); }
-
-void TForm1::PostRecordBtnClick()
-{
-    try {
-        ProcessStrip->PostRecord();
-    } catch (const std::exception& e) {
-        ShowGeneralError(e.what());
-    }
+    if (Op().AskYesNoCancel(question) == Answer::Yes && programmer_())
+        programmer_()->SelectProgram(n);
 }
 
 }  // namespace tarvo

@@ -80,6 +80,14 @@ void TDataSet::Close()
     NotifyRow();
 }
 
+void TDataSet::OpenFresh()
+{
+    if (open_)
+        Refresh();
+    else
+        Open();
+}
+
 void TDataSet::Refresh()
 {
     CheckOpen();

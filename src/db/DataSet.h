@@ -31,6 +31,7 @@ public:
     void Open();     // no-op when already open
     void Close();    // discards an edit in progress
     void Refresh();  // fetches again, staying on the same row number where it still exists
+    void OpenFresh();  // a set that may have been edited elsewhere: Open when closed, else Refresh
     bool IsOpen() const { return open_; }
     bool IsEmpty() const { return RecordCount() == 0; }
 

@@ -101,13 +101,10 @@ const std::string& DeviceCore::TextOf(const std::string& mnemonic) const
 
 bool DeviceCore::FreshValue(const std::string& mnemonic, int64_t maxAgeMs, float& value) const
 {
-    const auto found = ValueByMnemonic.find(mnemonic);
-    const auto readAt = ReadAtByMnemonic.find(mnemonic);
-    if (found == ValueByMnemonic.end() || readAt == ReadAtByMnemonic.end())
+    const std::optional<float> fresh = View().FreshValue(mnemonic, maxAgeMs);
+    if (!fresh)
         return false;
-    if (ValueClockMs() - readAt->second > maxAgeMs)
-        return false;
-    value = found->second;
+    value = *fresh;
     return true;
 }
 

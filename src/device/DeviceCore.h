@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "device/DeviceValues.h"
 #include "device/Operator.h"
 #include "device/ParamDesc.h"
 #include "link/Bus.h"
@@ -78,6 +79,8 @@ public:
     const std::string& StatusText() const { return ValueTexts[1]; }
     // The number stored under `mnemonic` when it was read within the last `maxAgeMs`.
     bool FreshValue(const std::string& mnemonic, int64_t maxAgeMs, float& value) const;
+    // The read-only view of this device's state and values, for readers such as the writer.
+    DeviceValues View() const { return DeviceValues(*this); }
     // True while the operator has not yet answered this device's identification question.
     bool AwaitingAnswer() const { return awaitingAnswer_; }
     // The status code the label shows now (128: hidden).

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Network.h"
 #include "db/DataModule.h"
 #include "devices/DeviceType.h"
 #include "link/Bus.h"
@@ -45,7 +46,7 @@ protected:
     }
     TDeviceType* Panel(const QString& name) const
     {
-        for (TDeviceType* d : form->DeviceList)
+        for (TDeviceType* d : form->Network().Devices())
             if (d->objectName() == name)
                 return d;
         return nullptr;

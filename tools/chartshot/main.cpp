@@ -19,6 +19,7 @@
 #include <cstdio>
 
 #include "CommandLine.h"
+#include "app/ChartRefresher.h"
 #include "app/LiveChart.h"
 #include "app/Main.h"
 #include "db/DataModule.h"
@@ -131,6 +132,6 @@ int main(int argc, char** argv)
         printer.setPageOrientation(QPageLayout::Landscape);
         form.LiveChart->Print(printer);
     }
-    std::printf("%zu channels, resident %ld MB\n", form.LiveChannels.size(), ResidentKb() / 1024);
+    std::printf("%zu channels, resident %ld MB\n", form.ChartRefresher().Channels().size(), ResidentKb() / 1024);
     return 0;
 }

@@ -1,15 +1,16 @@
-// Measurement logging: every minute a temporary row per recorded value and the live chart's
-// reload; every "PeriodUpisa" minutes the archive step and a permanent row per recorded value.
+// Measurement logging: every minute a temporary row per recorded value; every "PeriodUpisa"
+// minutes the archive step and a permanent row per recorded value.
 #include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "app/MeasurementWriter.h"
 
 #include "app/AppLog.h"
-#include "app/LiveChart.h"
-#include "app/Main.h"
 #include "app/TApplication.h"
 #include "db/DataModule.h"
 #include "db/DbError.h"
 #include "device/Operator.h"
-#include "devices/DeviceType.h"
 #include "dialogs/Strings.h"
 
 namespace tarvo {
@@ -24,18 +25,36 @@ constexpr int64_t kFreshForMs = 60000;
 
 }  // namespace
 
-struct TForm1::PassOutcome {
+struct TMeasurementWriter::PassOutcome {
     std::string archiveError;               // Arhiviraj or DeletePrivremene failed
     bool failed = false;                    // the pass as a whole failed (nothing kept)
     std::vector<std::string> deviceErrors;  // one per device whose rows stopped early
 };
 
-void TForm1::WriteDeviceValues(TDeviceType& device)
+TMeasurementWriter::TMeasurementWriter(TDModule& dm, std::function<QDateTime()> clock)
+    : dm_(dm), clock_(std::move(clock))
+{
+}
+
+bool TMeasurementWriter::CountMinute(int periodMinutes)
+{
+    if (++ticks_ < periodMinutes)
+        return false;
+    ticks_ = 0;
+    return true;
+}
+
+void TMeasurementWriter::WritePass(const std::vector<DeviceValues>& devices, bool permanent)
+{
+    ReportPass(RunPass(devices, permanent));
+}
+
+void TMeasurementWriter::WriteDeviceValues(const DeviceValues& device)
 {
     TStoredQuery& values = dm_.ADOSelectValues;
     TStoredQuery& insert = dm_.ADOStoredProc_InsertMerenje;
     values.Close();
-    values.SetParam(QStringLiteral("id_uredjaja"), device.DbDeviceId);
+    values.SetParam(QStringLiteral("id_uredjaja"), device.DbId());
     if (!values.IsPrepared())
         values.Prepare();
     values.Open();
@@ -45,17 +64,17 @@ void TForm1::WriteDeviceValues(TDeviceType& device)
         // minute) is not available: it is written as for a silent device, never as measured.
         float value = kNotAvailable;
         int status = 1;
-        if (device.State == DeviceCore::StateOnline) {
+        if (device.Online()) {
             const std::string mnemonic = values.AsString(QStringLiteral("Mnemonik")).trimmed().toStdString();
-            if (device.FreshValue(mnemonic, kFreshForMs, value))
+            if (const std::optional<float> fresh = device.FreshValue(mnemonic, kFreshForMs)) {
+                value = *fresh;
                 status = 0;
-            else
-                value = kNotAvailable;
+            }
         }
         insert.SetParam(QStringLiteral("id_value"), idValue);
         insert.SetParam(QStringLiteral("value"), static_cast<double>(value));
         insert.SetParam(QStringLiteral("status"), status);
-        insert.SetParam(QStringLiteral("privremen"), WriteTemporary);
+        insert.SetParam(QStringLiteral("privremen"), temporary_);
         if (!insert.IsPrepared())
             insert.Prepare();
         insert.ExecSQL();
@@ -63,11 +82,12 @@ void TForm1::WriteDeviceValues(TDeviceType& device)
     values.Close();
 }
 
-void TForm1::WriteAllDevices(std::vector<std::string>& deviceErrors)
+void TMeasurementWriter::WriteAllDevices(const std::vector<DeviceValues>& devices,
+                                         std::vector<std::string>& deviceErrors)
 {
-    for (TDeviceType* device : DeviceList) {
+    for (const DeviceValues& device : devices) {
         try {
-            WriteDeviceValues(*device);
+            WriteDeviceValues(device);
         } catch (const DbError& e) {
             // The rows written so far stay; the device's other rows wait for the next pass.
             deviceErrors.push_back(e.what());
@@ -75,10 +95,10 @@ void TForm1::WriteAllDevices(std::vector<std::string>& deviceErrors)
     }
 }
 
-TForm1::PassOutcome TForm1::WritePass(bool permanent)
+TMeasurementWriter::PassOutcome TMeasurementWriter::RunPass(const std::vector<DeviceValues>& devices, bool permanent)
 {
     PassOutcome outcome;
-    WriteTemporary = !permanent;
+    temporary_ = !permanent;
     try {
         TWritePass pass(dm_);
         if (permanent) {
@@ -90,16 +110,16 @@ TForm1::PassOutcome TForm1::WritePass(bool permanent)
                 return outcome;  // rolled back: nothing archived, deleted or written
             }
         }
-        WriteAllDevices(outcome.deviceErrors);
+        WriteAllDevices(devices, outcome.deviceErrors);
         pass.Commit();
-        LastRowWritten = Clock();
+        lastRowWritten_ = clock_();
     } catch (const std::exception&) {
         outcome.failed = true;
     }
     return outcome;
 }
 
-void TForm1::ReportPass(const PassOutcome& outcome)
+void TMeasurementWriter::ReportPass(const PassOutcome& outcome)
 {
     qCDebug(lcApp) << "write pass:" << (outcome.failed ? "failed" : outcome.archiveError.empty() ? "done" : "archive failed")
                    << outcome.deviceErrors.size() << "device errors";
@@ -119,36 +139,6 @@ void TForm1::ReportPass(const PassOutcome& outcome)
             continue;
         shown.push_back(text);
         Op().Message(text, std::string(), BoxIcon::Warning);
-    }
-}
-
-void TForm1::TimerUpisaTimer()
-{
-    if (!settings_.online || networkBusy_)
-        return;
-    if (++WriteTicks < settings_.periodUpisa)
-        return;
-    WriteTicks = 0;
-    qCDebug(lcApp) << "TimerUpisa: permanent write pass";
-    ReportPass(WritePass(true));
-}
-
-void TForm1::TimerRefreshTimer()
-{
-    if (networkBusy_)
-        return;
-    qCDebug(lcApp) << "TimerRefresh:" << (settings_.online ? "temporary write pass and chart reload" : "chart reload");
-    if (settings_.online)
-        ReportPass(WritePass(false));
-    ReloadChannels();
-}
-
-void TForm1::ReloadChannels()
-{
-    try {
-        LiveChart->ReloadChannels(LiveChannels, Clock);
-    } catch (const std::exception&) {
-        Op().Message(StrMsg(StrGreskaOsvezBaze), std::string(), BoxIcon::Warning);
     }
 }
 
