@@ -56,10 +56,11 @@ QString MakeDatabase(const QString& dir, int devices)
         for (int d = 0; d < devices; ++d) {
             Run(q, QStringLiteral("INSERT INTO Mreza (ID_Tip, ID_Grupe, Adresa, Naziv) VALUES (?, ?, ?, ?)"),
                 {d % 13, d / 10 + 1, d % 10, QStringLiteral("Uredjaj %1").arg(d + 1)});
-            Run(q, QStringLiteral("INSERT INTO Vrednosti_Test (ID_Uredjaja, ID_Parametra, Triger, Naziv, Boja) "
-                                  "SELECT ?, d.ParamID, 0, ?, ? FROM DeviceParameters d JOIN Parametri p "
-                                  "ON p.ID_Parametra = d.ParamID WHERE d.DeviceID = ? AND p.Mnemonik <> 'II' "
-                                  "ORDER BY d.DevicePrm_ID LIMIT 1"),
+            Run(q,
+                QStringLiteral("INSERT INTO Vrednosti_Test (ID_Uredjaja, ID_Parametra, Triger, Naziv, Boja) "
+                               "SELECT ?, d.ParamID, 0, ?, ? FROM DeviceParameters d JOIN Parametri p "
+                               "ON p.ID_Parametra = d.ParamID WHERE d.DeviceID = ? AND p.Mnemonik <> 'II' "
+                               "ORDER BY d.DevicePrm_ID LIMIT 1"),
                 {d + 1, QStringLiteral("Vrednost %1").arg(d + 1), d % 16 + 1, d % 13});
         }
         Run(q, QStringLiteral("COMMIT"));

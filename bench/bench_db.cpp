@@ -62,10 +62,12 @@ QString YearDatabase()
         QSqlQuery q(db);
         Check(q, q.exec(QStringLiteral("BEGIN")));
         QSqlQuery archive(db), live(db);
-        Check(archive, archive.prepare(QStringLiteral(
-            "INSERT INTO ArhivaMerenja (ID_Value, Vreme, ID, Vrednost, Status) VALUES (?, ?, ?, ?, 0)")));
-        Check(live, live.prepare(QStringLiteral(
-            "INSERT INTO Merenja (ID, ID_Value, Vreme, Vrednost, Status, Privremen) VALUES (?, ?, ?, ?, 0, 0)")));
+        Check(archive,
+              archive.prepare(QStringLiteral(
+                  "INSERT INTO ArhivaMerenja (ID_Value, Vreme, ID, Vrednost, Status) VALUES (?, ?, ?, ?, 0)")));
+        Check(live,
+              live.prepare(QStringLiteral(
+                  "INSERT INTO Merenja (ID, ID_Value, Vreme, Vrednost, Status, Privremen) VALUES (?, ?, ?, ?, 0, 0)")));
         const double now = DaysNow();
         for (int v = 1; v <= kValues; ++v) {
             for (int k = kYearMinutes - 1; k >= 0; --k) {

@@ -121,8 +121,8 @@ void LinkThroughput(benchmark::State& state)
 }
 BENCHMARK(LinkThroughput)
     ->ArgName("speed_index")
-    ->Arg(3)   // 9600 baud
-    ->Arg(7)   // 57600 baud
+    ->Arg(3)  // 9600 baud
+    ->Arg(7)  // 57600 baud
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -86,10 +86,9 @@ struct LiveTab {
     {
         const QDateTime now = QDateTime::currentDateTime();
         for (int v = 1; v <= kChannels; ++v)
-            channels.push_back(std::make_unique<TKanal>(&owner, QStringLiteral("Dnevni"), ChartColor(0x3060C0),
-                                                        QStringLiteral("Value %1").arg(v), now.addDays(-1), now, v,
-                                                        chart.Chart(), QStringLiteral("SelectMerenja"),
-                                                        db.ADOConnection1));
+            channels.push_back(std::make_unique<TKanal>(
+                &owner, QStringLiteral("Dnevni"), ChartColor(0x3060C0), QStringLiteral("Value %1").arg(v),
+                now.addDays(-1), now, v, chart.Chart(), QStringLiteral("SelectMerenja"), db.ADOConnection1));
         chart.ShowWindow(now.addDays(-1), now);
     }
     std::vector<TKanal*> All() const

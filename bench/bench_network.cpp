@@ -67,7 +67,8 @@ QString MakeDatabase(const QString& dir, int devices, bool dayRows)
         QSqlQuery q(db);
         q.exec(QStringLiteral("BEGIN"));
         for (int g = 0; g < (devices + 9) / 10; ++g) {
-            q.prepare(QStringLiteral("INSERT INTO Grupe (ID_Grupe, Naziv, Adresa, Top, \"Left\") VALUES (?, ?, ?, 0, 0)"));
+            q.prepare(
+                QStringLiteral("INSERT INTO Grupe (ID_Grupe, Naziv, Adresa, Top, \"Left\") VALUES (?, ?, ?, 0, 0)"));
             q.addBindValue(g + 1);
             q.addBindValue(QStringLiteral("Grupa %1").arg(g + 1));
             q.addBindValue(g);
@@ -84,9 +85,10 @@ QString MakeDatabase(const QString& dir, int devices, bool dayRows)
             q.addBindValue(QStringLiteral("Uredjaj %1").arg(d + 1));
             Exec(q);
             // Four parameters of the type other than "II", the status word only when too few.
-            q.prepare(QStringLiteral("SELECT d.ParamID FROM DeviceParameters d JOIN Parametri p ON p.ID_Parametra = "
-                                     "d.ParamID WHERE d.DeviceID = ? AND p.Mnemonik <> 'II' "
-                                     "ORDER BY p.Mnemonik = 'SW', d.DevicePrm_ID LIMIT 4"));
+            q.prepare(
+                QStringLiteral("SELECT d.ParamID FROM DeviceParameters d JOIN Parametri p ON p.ID_Parametra = "
+                               "d.ParamID WHERE d.DeviceID = ? AND p.Mnemonik <> 'II' "
+                               "ORDER BY p.Mnemonik = 'SW', d.DevicePrm_ID LIMIT 4"));
             q.addBindValue(type);
             Exec(q);
             QList<int> params;
@@ -94,8 +96,9 @@ QString MakeDatabase(const QString& dir, int devices, bool dayRows)
                 params << q.value(0).toInt();
             for (int p : params) {
                 QSqlQuery v(db);
-                v.prepare(QStringLiteral("INSERT INTO Vrednosti_Test (ID_Uredjaja, ID_Parametra, Triger, Naziv, Boja) "
-                                         "VALUES (?, ?, 0, ?, ?)"));
+                v.prepare(
+                    QStringLiteral("INSERT INTO Vrednosti_Test (ID_Uredjaja, ID_Parametra, Triger, Naziv, Boja) "
+                                   "VALUES (?, ?, 0, ?, ?)"));
                 v.addBindValue(d + 1);
                 v.addBindValue(p);
                 v.addBindValue(QStringLiteral("Vrednost %1").arg(++value));
@@ -104,8 +107,9 @@ QString MakeDatabase(const QString& dir, int devices, bool dayRows)
                 if (!dayRows)
                     continue;
                 QSqlQuery row(db);
-                row.prepare(QStringLiteral("INSERT INTO Merenja (ID_Value, Vreme, Vrednost, Status, Privremen) "
-                                           "VALUES (?, ?, ?, 0, 0)"));
+                row.prepare(
+                    QStringLiteral("INSERT INTO Merenja (ID_Value, Vreme, Vrednost, Status, Privremen) "
+                                   "VALUES (?, ?, ?, 0, 0)"));
                 for (int k = 1440; k >= 1; --k) {
                     row.addBindValue(value);
                     row.addBindValue(now - k / 1440.0);

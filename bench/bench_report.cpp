@@ -57,9 +57,11 @@ QString YearDatabase()
         Exec(q, QStringLiteral("BEGIN"));
         Exec(q, QStringLiteral("DELETE FROM Kanali"));
         Exec(q, QStringLiteral("DELETE FROM Izvestaji"));
-        Exec(q, QStringLiteral("INSERT INTO Izvestaji (ID_Izvestaja, Naziv, Maximum, Minimum) VALUES (1, 'Godina', 100, 0)"));
+        Exec(q, QStringLiteral(
+                    "INSERT INTO Izvestaji (ID_Izvestaja, Naziv, Maximum, Minimum) VALUES (1, 'Godina', 100, 0)"));
         for (int v = 1; v <= kChannels; ++v) {
-            Exec(q, QStringLiteral("INSERT INTO Kanali (ID_Value, ID_Izvestaja, Opis) VALUES (%1, 1, 'Kanal %1')").arg(v));
+            Exec(q,
+                 QStringLiteral("INSERT INTO Kanali (ID_Value, ID_Izvestaja, Opis) VALUES (%1, 1, 'Kanal %1')").arg(v));
             Exec(q, QStringLiteral("WITH RECURSIVE m(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM m WHERE k < %1) "
                                    "INSERT INTO ArhivaMerenja (ID_Value, Vreme, ID, Vrednost, Status) "
                                    "SELECT %2, %3 + k / 1440.0, %2 * %4 + k, "

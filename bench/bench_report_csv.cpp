@@ -60,14 +60,15 @@ QString YearDatabase()
     db.setDatabaseName(path);
     db.open();
     QSqlQuery q(db);
-    const QString fill = QStringLiteral(
-        "WITH RECURSIVE m(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM m WHERE i < %1), "
-        "v(id) AS (SELECT 1 UNION ALL SELECT id + 1 FROM v WHERE id < %2) "
-        "INSERT INTO ArhivaMerenja (ID_Value, Vreme, ID, Vrednost, Status) "
-        "SELECT id, %3 + i / 1440.0, i * %2 + id, 15 + ((i * 37 + id * 11) %% 700) / 10.0, 0 FROM m, v")
-                             .arg(kYearMinutes - 1)
-                             .arg(kChannels)
-                             .arg(kStart);
+    const QString fill =
+        QStringLiteral(
+            "WITH RECURSIVE m(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM m WHERE i < %1), "
+            "v(id) AS (SELECT 1 UNION ALL SELECT id + 1 FROM v WHERE id < %2) "
+            "INSERT INTO ArhivaMerenja (ID_Value, Vreme, ID, Vrednost, Status) "
+            "SELECT id, %3 + i / 1440.0, i * %2 + id, 15 + ((i * 37 + id * 11) %% 700) / 10.0, 0 FROM m, v")
+            .arg(kYearMinutes - 1)
+            .arg(kChannels)
+            .arg(kStart);
     if (!q.exec(QStringLiteral("BEGIN")) || !q.exec(QString(fill).replace(QStringLiteral("%%"), QStringLiteral("%"))) ||
         !q.exec(QStringLiteral("COMMIT")))
         throw DbError(q.lastError().text());

@@ -77,7 +77,10 @@ protected:
         return rows;
     }
     // The folder holds exactly these names (no half-written copy left behind).
-    static QStringList Listing() { return QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name); }
+    static QStringList Listing()
+    {
+        return QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+    }
 
     QTemporaryDir dir;
     QString saved;

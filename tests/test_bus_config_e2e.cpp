@@ -106,7 +106,7 @@ TEST_F(BusConfigTest, SaveLoadRoundTrip)
     Write("kv.cfg", lines);
     r = Bus({"load", "12", File("kv.cfg")});
     EXPECT_EQ(r.rc, 0) << r.err;
-    EXPECT_EQ(r.out, "1SP 31.5 ACK\n2SP 62.0 ACK\n");  // answers in table order
+    EXPECT_EQ(r.out, "1SP 31.5 ACK\n2SP 62.0 ACK\n");                     // answers in table order
     EXPECT_EQ(TracedWrites(), (std::vector<std::string>{"2SP", "1SP"}));  // the later one sent first
     EXPECT_EQ(SimValue("12", "1SP"), "31.5");
     EXPECT_EQ(SimValue("12", "2SP"), "62.0");

@@ -26,9 +26,9 @@ protected:
     static void SetUpTestSuite()
     {
         dir = new QTemporaryDir;
-        sim = new SimProcess({"FP320@11", "KV710@12", "HW600@21", "--stdin", "--trace", "--baud", "57600",
-                              "--seed", "7"},
-                             TracePath().toStdString());
+        sim =
+            new SimProcess({"FP320@11", "KV710@12", "HW600@21", "--stdin", "--trace", "--baud", "57600", "--seed", "7"},
+                           TracePath().toStdString());
         port = QString::fromStdString(sim->ReadLine());
     }
     static void TearDownTestSuite()
@@ -137,8 +137,8 @@ TEST_F(BusSimTest, GroupAndNetworkWritesAreAppliedWithoutAnAnswer)
     // The group write went out with the group's wildcard address, the network write with all four.
     QFile log(LogPath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().contains(QByteArray::fromStdString(
-        HexDump(BuildWriteRequest(2, 1, AddressNetwork, "2SP", "45.0")))));
+    EXPECT_TRUE(log.readAll().contains(
+        QByteArray::fromStdString(HexDump(BuildWriteRequest(2, 1, AddressNetwork, "2SP", "45.0")))));
 }
 
 // Each fault switched on for every exchange, and the label tarvo-bus reports for it.

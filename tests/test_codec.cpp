@@ -84,7 +84,8 @@ TEST(Codec, ParseReadReplyOutcomes)
     Bytes twelve = BuildDataReply("TX", "ABCDEFGHIJ");  // 12 characters between STX and ETX
     const std::vector<ReplyCase> cases = {
         {"numeric value", BuildDataReply("1PV", "23.4"), "1PV", KindNumber, 0, 0, false, 128, true, "23.4", 23.4},
-        {"negative with blanks", BuildDataReply("PV", " -5.5"), "PV", KindNumber, 0, 0, false, 128, true, " -5.5", -5.5},
+        {"negative with blanks", BuildDataReply("PV", " -5.5"), "PV", KindNumber, 0, 0, false, 128, true, " -5.5",
+         -5.5},
         {"other mnemonic echoed", BuildDataReply("1SP", "23.4"), "1PV", KindNumber, 0, 0, false, 130, false, "", 0},
         {"bad block check", badBcc, "1PV", KindNumber, 0, 0, false, 129, false, "", 0},
         {"no ETX", noEtx, "1PV", KindNumber, 0, 0, false, 132, false, "", 0},

@@ -132,7 +132,7 @@ TEST(CommPasses, HeardTrafficRestartsTheSilentCount)
 
 TEST(CommExchange, JudgesTheReplyByteByByte)
 {
-    const Bytes twelve = BuildDataReply("1PV", "123456789");   // 12 characters
+    const Bytes twelve = BuildDataReply("1PV", "123456789");  // 12 characters
     const Bytes thirteen = BuildDataReply("1PV", "1234567890");
     Bytes highStx = Reply234;
     highStx[0] = 0x82;
@@ -314,8 +314,8 @@ TEST(CommLog, LayoutIsByteExact)
     });
     rig.comm.OpenLog();
     rig.line->arriving = B({0x41, 0x0D});
-    rig.Pass();                                   // heard two bytes
-    rig.Pass();                                   // silent: nothing logged
+    rig.Pass();  // heard two bytes
+    rig.Pass();  // silent: nothing logged
     const Bytes write = BuildWriteRequest(0, 1, AddressOwn, "1SP", "25.0");
     const Bytes readSW = BuildReadRequest(0, 1, "SW");
     for (const Bytes& r : {ReadPV, write, readSW, ReadSP})
@@ -324,7 +324,7 @@ TEST(CommLog, LayoutIsByteExact)
     for (int i = 0; i < 4; ++i)
         rig.Pass();
     rig.bus.PushBack(ReadPV);
-    rig.line->failWrites = true;                 // a request that never went out is not logged
+    rig.line->failWrites = true;  // a request that never went out is not logged
     rig.Pass();
     rig.comm.CloseLog();
 

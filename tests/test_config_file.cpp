@@ -202,7 +202,8 @@ TEST_F(ConfigFileTest, EachBadFileWritesNothingAndNamesItsProblem)
         std::vector<std::string> named;
     };
     const Case cases[] = {
-        {"short", config::Compose(std::vector<std::string>(panel->ValueTexts.begin(), panel->ValueTexts.end() - 1)),
+        {"short",
+         config::Compose(std::vector<std::string>(panel->ValueTexts.begin(), panel->ValueTexts.end() - 1)),
          {"ima " + std::to_string(count - 1) + " redova", std::to_string(count) + " parametara"}},
         {"empty", QByteArray(), {"ima 0 redova"}},
         {"a line too many", good + "1.0\r\n", {"ima " + std::to_string(count + 1) + " redova"}},

@@ -60,10 +60,10 @@ TEST_F(ConfigFileEndToEnd, LoadingBackSendsNothingAndTwoChangesGoOutLaterFirst)
 {
     panel->Zapamti->trigger();
     std::vector<std::string> lines;
-    ASSERT_EQ(config::Read(QString::fromStdString(InDir("kv.cfg")), panel->Info().Params, panel->ParamCount(),
-                           ">7101", lines)
-                  .kind,
-              config::Problem::None);
+    ASSERT_EQ(
+        config::Read(QString::fromStdString(InDir("kv.cfg")), panel->Info().Params, panel->ParamCount(), ">7101", lines)
+            .kind,
+        config::Problem::None);
 
     panel->Ucitaj->trigger();
     EXPECT_TRUE(panel->PendingWrites.empty());

@@ -41,7 +41,8 @@ protected:
 
     static void Set(TGridFrame* f, int row, const QString& field, const QVariant& value)
     {
-        ASSERT_TRUE(f->Model()->setData(f->Model()->index(row, f->Model()->Column(field)), value)) << field.toStdString();
+        ASSERT_TRUE(f->Model()->setData(f->Model()->index(row, f->Model()->Column(field)), value))
+            << field.toStdString();
     }
     static QString Shown(TGridFrame* f, int row, int column)
     {
@@ -130,7 +131,8 @@ TEST_F(ConfigGridTest, ColumnsTitlesWidthsAndLookupTexts)
     EXPECT_EQ(Width(tab->Devices, "ID_Grupe"), tab->Devices->Grid()->horizontalHeader()->defaultSectionSize());
 
     // The first device is selected: the programmer's three recorded values.
-    EXPECT_EQ(Visible(tab->Values, -1), QStringList({"Mnemonik", "Opis parametra", "Naziv parametra", "Boja na dijagramu"}));
+    EXPECT_EQ(Visible(tab->Values, -1),
+              QStringList({"Mnemonik", "Opis parametra", "Naziv parametra", "Boja na dijagramu"}));
     ASSERT_EQ(tab->Values->Model()->rowCount(), 3);
     EXPECT_EQ(Visible(tab->Values, 0), QStringList({"PV", "Izmerena vrednost 1", "Programator PV", "Crvena"}));
     EXPECT_EQ(Visible(tab->Values, 1), QStringList({"SP", "Trenutno zadata", "Programator SP", "Plava"}));
@@ -179,7 +181,8 @@ TEST_F(ConfigGridTest, ValueGridFollowsTheSelectedDevice)
 {
     ASSERT_TRUE(SelectDevice("Regulator vlage"));
     ASSERT_EQ(tab->Values->Model()->rowCount(), 2);
-    EXPECT_EQ(Visible(tab->Values, 0), QStringList({"1PV", "Izmerena temperatura (°C)", "Regulator vlage 1PV", "Tirkizna"}));
+    EXPECT_EQ(Visible(tab->Values, 0),
+              QStringList({"1PV", "Izmerena temperatura (°C)", "Regulator vlage 1PV", "Tirkizna"}));
     EXPECT_EQ(Visible(tab->Values, 1)[0], "2PV");
 
     // The parameter lists are those of the device's type (Query1 of the selected device).
@@ -191,7 +194,8 @@ TEST_F(ConfigGridTest, ValueGridFollowsTheSelectedDevice)
     db.Exec("DELETE FROM Vrednosti_Test WHERE ID_Uredjaja = 3");
     ASSERT_TRUE(SelectDevice("Indikator"));
     EXPECT_EQ(tab->Values->Model()->rowCount(), 0);
-    EXPECT_EQ(int(tab->Values->Parameters().size()), Scalar("SELECT COUNT(*) FROM DeviceParameters WHERE DeviceID = 0").toInt());
+    EXPECT_EQ(int(tab->Values->Parameters().size()),
+              Scalar("SELECT COUNT(*) FROM DeviceParameters WHERE DeviceID = 0").toInt());
     EXPECT_TRUE(tab->Values->Navigator()->ButtonAt(TDBNavigator::Insert)->isEnabled());
     EXPECT_FALSE(tab->Values->Navigator()->ButtonAt(TDBNavigator::Delete)->isEnabled());
 }
@@ -325,17 +329,27 @@ TEST_F(ConfigGridTest, DeviceRowsAreCheckedBeforeWriting)
 {
     tab->SetEditable(true);
     const CheckCase cases[] = {
-        {"no group", {{"ID_Tip", 1}, {"Naziv", "Novi"}, {"Adresa", 5}}, "Izaberite grupu uredjaja iz liste postojecih grupa."},
-        {"unknown group", {{"ID_Grupe", 7}, {"ID_Tip", 1}, {"Naziv", "Novi"}, {"Adresa", 5}},
+        {"no group",
+         {{"ID_Tip", 1}, {"Naziv", "Novi"}, {"Adresa", 5}},
          "Izaberite grupu uredjaja iz liste postojecih grupa."},
-        {"no type", {{"ID_Grupe", 1}, {"Naziv", "Novi"}, {"Adresa", 5}}, "Izaberite tip uredjaja iz liste postojecih tipova."},
-        {"unknown type", {{"ID_Grupe", 1}, {"ID_Tip", 13}, {"Naziv", "Novi"}, {"Adresa", 5}},
+        {"unknown group",
+         {{"ID_Grupe", 7}, {"ID_Tip", 1}, {"Naziv", "Novi"}, {"Adresa", 5}},
+         "Izaberite grupu uredjaja iz liste postojecih grupa."},
+        {"no type",
+         {{"ID_Grupe", 1}, {"Naziv", "Novi"}, {"Adresa", 5}},
+         "Izaberite tip uredjaja iz liste postojecih tipova."},
+        {"unknown type",
+         {{"ID_Grupe", 1}, {"ID_Tip", 13}, {"Naziv", "Novi"}, {"Adresa", 5}},
          "Izaberite tip uredjaja iz liste postojecih tipova."},
         {"no name", {{"ID_Grupe", 1}, {"ID_Tip", 1}, {"Adresa", 5}}, "Unesite naziv uredjaja."},
-        {"no address", {{"ID_Grupe", 1}, {"ID_Tip", 1}, {"Naziv", "Novi"}}, "Adresa uredjaja mora biti ceo broj od 0 do 9."},
-        {"address 12", {{"ID_Grupe", 1}, {"ID_Tip", 1}, {"Naziv", "Novi"}, {"Adresa", 12}},
+        {"no address",
+         {{"ID_Grupe", 1}, {"ID_Tip", 1}, {"Naziv", "Novi"}},
          "Adresa uredjaja mora biti ceo broj od 0 do 9."},
-        {"bus address taken", {{"ID_Grupe", 1}, {"ID_Tip", 1}, {"Naziv", "Novi"}, {"Adresa", 2}},
+        {"address 12",
+         {{"ID_Grupe", 1}, {"ID_Tip", 1}, {"Naziv", "Novi"}, {"Adresa", 12}},
+         "Adresa uredjaja mora biti ceo broj od 0 do 9."},
+        {"bus address taken",
+         {{"ID_Grupe", 1}, {"ID_Tip", 1}, {"Naziv", "Novi"}, {"Adresa", 2}},
          "Adresu 12 na magistrali vec ima uredjaj \"Klima komora\"."},
         {"free address", {{"ID_Grupe", 1}, {"ID_Tip", 1}, {"Naziv", "Novi"}, {"Adresa", 4}}, nullptr},
     };
@@ -350,7 +364,8 @@ TEST_F(ConfigGridTest, DeviceRowsAreCheckedBeforeWriting)
             tab->Devices->Cancel();
         } else {
             EXPECT_TRUE(texts.empty());
-            EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Mreza WHERE Naziv = 'Novi' AND ID_Grupe = 1 AND Adresa = 4").toInt(), 1);
+            EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Mreza WHERE Naziv = 'Novi' AND ID_Grupe = 1 AND Adresa = 4").toInt(),
+                      1);
             EXPECT_EQ(Shown(tab->Devices, tab->Devices->CurrentRow(), "ID_Tip"), "KV710");
         }
     }
@@ -372,23 +387,30 @@ TEST_F(ConfigGridTest, DeviceRowsAreCheckedBeforeWriting)
     Set(tab->Groups, 1, "Adresa", 1);
     EXPECT_FALSE(tab->Groups->Post());
     ASSERT_EQ(Texts().size(), 1u);
-    EXPECT_EQ(Texts()[0], "Sa adresom grupe 1 uredjaji \"Regulator vlage\" i \"Programator\" bi imali istu adresu na "
-                          "magistrali (11).");
+    EXPECT_EQ(Texts()[0],
+              "Sa adresom grupe 1 uredjaji \"Regulator vlage\" i \"Programator\" bi imali istu adresu na "
+              "magistrali (11).");
 }
 
 TEST_F(ConfigGridTest, ValueRowsAreCheckedBeforeWritingAndBelongToTheSelectedDevice)
 {
     tab->SetEditable(true);
     ASSERT_TRUE(SelectDevice("Klima komora"));
-    const QVariant kv710Param = Scalar("SELECT ParamID FROM DeviceParameters WHERE DeviceID = 1 ORDER BY DevicePrm_ID LIMIT 1");
+    const QVariant kv710Param =
+        Scalar("SELECT ParamID FROM DeviceParameters WHERE DeviceID = 1 ORDER BY DevicePrm_ID LIMIT 1");
     const QVariant foreignParam = 113;  // a programmer's parameter
     const CheckCase cases[] = {
-        {"no parameter", {{"Naziv", "Nova"}, {"Boja", 3}}, "Izaberite parametar (mnemonik) iz liste parametara ovog uredjaja."},
-        {"parameter of another type", {{"ID_Parametra", foreignParam}, {"Naziv", "Nova"}, {"Boja", 3}},
+        {"no parameter",
+         {{"Naziv", "Nova"}, {"Boja", 3}},
+         "Izaberite parametar (mnemonik) iz liste parametara ovog uredjaja."},
+        {"parameter of another type",
+         {{"ID_Parametra", foreignParam}, {"Naziv", "Nova"}, {"Boja", 3}},
          "Izaberite parametar (mnemonik) iz liste parametara ovog uredjaja."},
         {"no name", {{"ID_Parametra", kv710Param}, {"Boja", 3}}, "Unesite naziv vrednosti."},
         {"no colour", {{"ID_Parametra", kv710Param}, {"Naziv", "Nova"}}, "Izaberite boju iz liste boja."},
-        {"unknown colour", {{"ID_Parametra", kv710Param}, {"Naziv", "Nova"}, {"Boja", 99}}, "Izaberite boju iz liste boja."},
+        {"unknown colour",
+         {{"ID_Parametra", kv710Param}, {"Naziv", "Nova"}, {"Boja", 99}},
+         "Izaberite boju iz liste boja."},
         {"complete", {{"ID_Parametra", kv710Param}, {"Naziv", "Nova"}, {"Boja", 3}}, nullptr},
     };
     for (const CheckCase& c : cases) {

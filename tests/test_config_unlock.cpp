@@ -94,10 +94,12 @@ protected:
     {
         const TConfigTab* tab = form->ConfigTab;
         bool all = true;
-        for (const TGridFrame* f : {static_cast<const TGridFrame*>(tab->Groups), static_cast<const TGridFrame*>(tab->Devices),
-                                    static_cast<const TGridFrame*>(tab->Values)}) {
-            const bool open = f->Navigator()->isEnabled() &&
-                              (f->Model()->flags(f->Model()->index(0, f->Model()->Column("Naziv"))) & Qt::ItemIsEditable);
+        for (const TGridFrame* f :
+             {static_cast<const TGridFrame*>(tab->Groups), static_cast<const TGridFrame*>(tab->Devices),
+              static_cast<const TGridFrame*>(tab->Values)}) {
+            const bool open =
+                f->Navigator()->isEnabled() &&
+                (f->Model()->flags(f->Model()->index(0, f->Model()->Column("Naziv"))) & Qt::ItemIsEditable);
             EXPECT_EQ(open, f->Editable());
             all = all && open;
         }
@@ -123,8 +125,9 @@ TEST_F(ConfigUnlockTest, PasswordThenBackupThenEditableGridsAndTheMessage)
     EXPECT_TRUE(QFile::exists(Backup()));
     const auto& boxes = ScriptedOperator::Instance().boxes;
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Sada mozete menjati sadrzaj konfiguracionih tabela.\nNakon izvrsenih promena izaberite u "
-                             "meniju:\n\"Podesavanje\\Azuriraj mrezu\" ili restartujte aplikaciju.");
+    EXPECT_EQ(boxes[0].text,
+              "Sada mozete menjati sadrzaj konfiguracionih tabela.\nNakon izvrsenih promena izaberite u "
+              "meniju:\n\"Podesavanje\\Azuriraj mrezu\" ili restartujte aplikaciju.");
     EXPECT_EQ(boxes[0].icon, BoxIcon::None);
 
     // Nothing locks them again, not even a cancelled second unlock.

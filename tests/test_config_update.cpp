@@ -32,16 +32,16 @@
 #include "support/TestForm.h"
 
 using namespace tarvo;
+using tarvo::test::FormFixture;
 using tarvo::test::ScriptedOperator;
 using tarvo::test::TempDatabase;
-using tarvo::test::FormFixture;
 using tarvo::test::TestForm;
 
 namespace {
 
 // What the operator sees of the network: pages, panels with their places, channels, strip.
 struct Picture {
-    std::vector<std::pair<QString, QString>> pages;  // name, caption
+    std::vector<std::pair<QString, QString>> pages;                           // name, caption
     std::vector<std::tuple<QString, QString, QPoint, int, int, int>> panels;  // name, page, place, group, unit, id
     std::vector<int> channels;
     QString programmer;

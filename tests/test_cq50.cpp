@@ -164,8 +164,8 @@ TEST_F(CQ50Test, AlarmStatusCharacterDecidesTheJump)
 {
     // Character 3 as a hex digit: its low three bits are the high, low and difference alarms.
     const std::pair<const char*, bool> cases[] = {
-        {">0010", true}, {">0020", true}, {">0040", true}, {">0070", true}, {">00A0", true},
-        {">0000", false}, {">0080", false}, {">1101", false}, {">0", false}, {"", false},
+        {">0010", true},  {">0020", true},  {">0040", true},  {">0070", true}, {">00A0", true},
+        {">0000", false}, {">0080", false}, {">1101", false}, {">0", false},   {"", false},
     };
     for (const auto& [status, jumps] : cases) {
         SetUp();
@@ -192,7 +192,7 @@ TEST_F(CQ50Test, SensorBreakMaskFromDigits2And3)
         std::vector<int> broken;
     };
     const Case cases[] = {
-        {">0000", {}},         {">0100", {5}},       {">0010", {1}},          {">0800", {8}},
+        {">0000", {}},           {">0100", {5}},          {">0010", {1}}, {">0800", {8}},
         {">00F0", {1, 2, 3, 4}}, {">0A50", {1, 3, 6, 8}}, {">F00F", {}},
     };
     for (const Case& c : cases) {
@@ -297,20 +297,15 @@ TEST_F(CQ50Test, EditorRangesAndChoices)
         int lo, hi;  // allowed positions
     };
     const Case cases[] = {
-        {"2HA", 7, 1, 1, -499, 1499},  // PTC
-        {"8HA", 6, 0, 0, -999, 5999},  // RTD
-        {"1LA", 0, 2, 2, -200, 1000},  // thermocouple J
-        {"5LA", 3, 3, 3, 0, 1600},
-        {"4LA", 8, 1, 1, -999, 9999},  // linear input
-        {"1SP", 7, 3, 3, -999, 9999},  // other limits stay the table's, unscaled
-        {"3Hh", 0, 1, 1, 1, 9999},
-        {"6DH", 0, 2, 2, 0, 9999},
-        {"2OF", 0, 0, 0, -999, 9999},
-        {"PP", 7, 3, 0, 1, 9999},      // no decimals: none from "SH" either
-        {"C1", 0, 2, 0, -999, 9999},
-        {"1OD", 0, 1, 0, 0, 9999},
-        {"IN", 0, 0, 0, 1, 8},
-        {"1HA", 1, 1e30f, 3, -200, 1200},  // an impossible "SH" is cut to three decimals
+        {"2HA", 7, 1, 1, -499, 1499},                                // PTC
+        {"8HA", 6, 0, 0, -999, 5999},                                // RTD
+        {"1LA", 0, 2, 2, -200, 1000},                                // thermocouple J
+        {"5LA", 3, 3, 3, 0, 1600},    {"4LA", 8, 1, 1, -999, 9999},  // linear input
+        {"1SP", 7, 3, 3, -999, 9999},                                // other limits stay the table's, unscaled
+        {"3Hh", 0, 1, 1, 1, 9999},    {"6DH", 0, 2, 2, 0, 9999},
+        {"2OF", 0, 0, 0, -999, 9999}, {"PP", 7, 3, 0, 1, 9999},  // no decimals: none from "SH" either
+        {"C1", 0, 2, 0, -999, 9999},  {"1OD", 0, 1, 0, 0, 9999},
+        {"IN", 0, 0, 0, 1, 8},        {"1HA", 1, 1e30f, 3, -200, 1200},  // an impossible "SH" is cut to three decimals
     };
     for (const Case& c : cases) {
         Set("SN", "", c.sn);

@@ -81,7 +81,9 @@ TEST(Connect, BadFilesAreNamedAndLeftAlone)
         {"missing stored query", [](TempDatabase& f) { f.Exec("DELETE FROM StoredQueries WHERE Name = 'Arhiviraj'"); },
          "stored query Arhiviraj is missing"},
         {"broken stored query",
-         [](TempDatabase& f) { f.Exec("UPDATE StoredQueries SET Sql = 'SELECT x FROM Nowhere' WHERE Name = 'Query3'"); },
+         [](TempDatabase& f) {
+             f.Exec("UPDATE StoredQueries SET Sql = 'SELECT x FROM Nowhere' WHERE Name = 'Query3'");
+         },
          "stored query Query3 does not run (no such table: Nowhere)"},
         {"not a database", [](TempDatabase& f) { WriteFile(f.Path(), QByteArray(8192, 'x')); }, "is not a database"},
         {"empty file", [](TempDatabase& f) { WriteFile(f.Path(), {}); }, "is not a database (the file is empty)"},
@@ -157,8 +159,8 @@ TEST(Connect, LockedByAnotherProgram)
 TEST(Connect, ReadOnlyFileAndFolder)
 {
     TempDatabase file;
-    ASSERT_TRUE(QFile::setPermissions(file.Dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                      QFile::ReadOther | QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(
+        file.Dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
     const QByteArray before = Hash(file.Path());
 
     QFile::setPermissions(file.Path(), QFile::ReadOwner | QFile::ReadOther);

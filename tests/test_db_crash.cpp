@@ -60,8 +60,12 @@ TEST(Crash, KilledWriterLosesNoCommittedPass)
         for (int pass = 1; pass <= last + 1; ++pass) {
             SCOPED_TRACE(pass);
             const auto count = [&](const char* table, const char* where) {
-                return file.Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Vrednost = %2 %3")
-                                       .arg(table).arg(pass).arg(where)).toInt();
+                return file
+                    .Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Vrednost = %2 %3")
+                                .arg(table)
+                                .arg(pass)
+                                .arg(where))
+                    .toInt();
             };
             const bool committed = pass <= last;
             EXPECT_EQ(count("Merenja", "AND Privremen = 0"), committed ? 900 : 0);

@@ -87,14 +87,14 @@ protected:
 
 TEST_F(DataModuleTest, ObjectsOpenFromTheStart)
 {
-    for (TDataSet* set : {static_cast<TDataSet*>(&db.ADOTableGrupe), static_cast<TDataSet*>(&db.ADOTableMreza),
-                          static_cast<TDataSet*>(&db.ADOTableUredjaji), static_cast<TDataSet*>(&db.ADOTableVrednosti_Test),
-                          static_cast<TDataSet*>(&db.ADOTableMreza_Test), static_cast<TDataSet*>(&db.ADOTableReportValues),
-                          static_cast<TDataSet*>(&db.ADOColorTable), static_cast<TDataSet*>(&db.ADOTableIzvestaji),
-                          static_cast<TDataSet*>(&db.ADOTableKanali), static_cast<TDataSet*>(&db.ADOStoredProc2),
-                          static_cast<TDataSet*>(&db.ADOStoredProc1), static_cast<TDataSet*>(&db.ADOSelectValues),
-                          static_cast<TDataSet*>(&db.ADOStoredProcNezavrseniRN),
-                          static_cast<TDataSet*>(&db.ADOStoredProcZavrseniRN)})
+    for (TDataSet* set :
+         {static_cast<TDataSet*>(&db.ADOTableGrupe), static_cast<TDataSet*>(&db.ADOTableMreza),
+          static_cast<TDataSet*>(&db.ADOTableUredjaji), static_cast<TDataSet*>(&db.ADOTableVrednosti_Test),
+          static_cast<TDataSet*>(&db.ADOTableMreza_Test), static_cast<TDataSet*>(&db.ADOTableReportValues),
+          static_cast<TDataSet*>(&db.ADOColorTable), static_cast<TDataSet*>(&db.ADOTableIzvestaji),
+          static_cast<TDataSet*>(&db.ADOTableKanali), static_cast<TDataSet*>(&db.ADOStoredProc2),
+          static_cast<TDataSet*>(&db.ADOStoredProc1), static_cast<TDataSet*>(&db.ADOSelectValues),
+          static_cast<TDataSet*>(&db.ADOStoredProcNezavrseniRN), static_cast<TDataSet*>(&db.ADOStoredProcZavrseniRN)})
         EXPECT_TRUE(set->IsOpen()) << set->objectName().toStdString();
     EXPECT_FALSE(db.ADOTableValues.IsOpen());
     EXPECT_FALSE(db.ADOTableRadniNalog.IsOpen());
@@ -150,16 +150,18 @@ TEST_F(DataModuleTest, RecordedValuesResolveMnemonicAndColour)
     // Ordered by device.
     QStringList devices = Column(v, "ID_Uredjaja");
     QStringList sorted = devices;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
     EXPECT_EQ(devices, sorted);
 }
 
 TEST_F(DataModuleTest, Query1And2ListTheParametersOfTheDeviceTypes)
 {
-    const QStringList columns = {"ID_Parametra", "Mnemonik", "Tip", "Upis", "Min", "Max", "Opis",
-                                 "Parametri.Napomene", "DevicePrm_ID", "DeviceID", "ParamID",
-                                 "DeviceParameters.Napomene", "ID_Uredjaja", "ID_Tip", "ID_Grupe",
-                                 "Adresa", "Naziv"};
+    const QStringList columns = {"ID_Parametra", "Mnemonik", "Tip",      "Upis",
+                                 "Min",          "Max",      "Opis",     "Parametri.Napomene",
+                                 "DevicePrm_ID", "DeviceID", "ParamID",  "DeviceParameters.Napomene",
+                                 "ID_Uredjaja",  "ID_Tip",   "ID_Grupe", "Adresa",
+                                 "Naziv"};
     TStoredQuery& q1 = db.ADOStoredProc2;
     q1.Close();
     q1.SetParam("P_ID_UREDJAJA", 1);  // names match without regard to case
@@ -459,7 +461,7 @@ TEST_F(DataModuleTest, ReportChannelsFollowTheCurrentReport)
     EXPECT_EQ(reports.AsInt("Maximum"), 150);
     EXPECT_EQ(reports.AsInt("Minimum"), 0);
     EXPECT_EQ(Column(channels, "Value"), QStringList({"Programator PV", "Programator SP", "Programator 2PV",
-                                                     "Klima komora 1PV", "Klima komora 2PV"}));
+                                                      "Klima komora 1PV", "Klima komora 2PV"}));
     channels.First();
     EXPECT_EQ(channels.AsInt("ColorValue"), 0xFF0000);
     EXPECT_EQ(channels.AsInt("Boja"), db.ADOTableReportValues.LookupValue(kId, 1, "Boja").toInt());
@@ -505,13 +507,13 @@ TEST_F(DataModuleTest, MisuseIsReportedAsAnError)
 {
     EXPECT_THROW(db.ADOSelectValues.SetParam("no_such_parameter", 1), DbError);
     EXPECT_THROW(db.ADOTableGrupe.Field("NoSuchField"), DbError);
-    EXPECT_THROW(db.ADOTableValues.Field("Naziv"), DbError);  // closed
+    EXPECT_THROW(db.ADOTableValues.Field("Naziv"), DbError);         // closed
     EXPECT_THROW(db.ADOTableGrupe.SetField("Naziv", "x"), DbError);  // not editing
     db.ADOTableGrupe.Edit();
     EXPECT_THROW(db.ADOTableGrupe.SetField("NoSuchField", "x"), DbError);
     db.ADOTableGrupe.Cancel();
-    EXPECT_THROW(db.ADOTableValues.Edit(), DbError);                // closed
-    EXPECT_THROW(db.ADOStoredProcNezavrseniRN.Edit(), DbError);     // no row
+    EXPECT_THROW(db.ADOTableValues.Edit(), DbError);             // closed
+    EXPECT_THROW(db.ADOStoredProcNezavrseniRN.Edit(), DbError);  // no row
     db.ADOStoredProcZavrseniRN.Close();
     db.ADOStoredProcDodajRN.SetParam("redni_broj", 1);
     db.ADOStoredProcDodajRN.ExecSQL();
@@ -519,7 +521,7 @@ TEST_F(DataModuleTest, MisuseIsReportedAsAnError)
     db.ADOStoredProcZavrseniRN.Open();
     db.ADOStoredProcZavrseniRN.Edit();
     db.ADOStoredProcZavrseniRN.SetField("Naziv", "x");
-    EXPECT_THROW(db.ADOStoredProcZavrseniRN.Post(), DbError);       // finished orders are read-only
+    EXPECT_THROW(db.ADOStoredProcZavrseniRN.Post(), DbError);  // finished orders are read-only
 }
 
 TEST_F(DataModuleTest, EmptySetReadsAsNullAndZero)

@@ -40,15 +40,21 @@ TEST(DbInit, CatalogueComesFromTheTypeTables)
     for (const DeviceTypeInfo* type : AllTypes()) {
         SCOPED_TRACE(type->Model);
         total += type->ParamCount;
-        EXPECT_EQ(file.Scalar(QStringLiteral("SELECT Naziv FROM Uredjaji WHERE ID_Tip = %1").arg(type->ID_Tip)).toString(),
-                  QString::fromUtf8(type->Model));
-        EXPECT_EQ(file.Scalar(QStringLiteral("SELECT COUNT(*) FROM DeviceParameters WHERE DeviceID = %1").arg(type->ID_Tip)).toInt(),
-                  type->ParamCount);
+        EXPECT_EQ(
+            file.Scalar(QStringLiteral("SELECT Naziv FROM Uredjaji WHERE ID_Tip = %1").arg(type->ID_Tip)).toString(),
+            QString::fromUtf8(type->Model));
+        EXPECT_EQ(
+            file.Scalar(QStringLiteral("SELECT COUNT(*) FROM DeviceParameters WHERE DeviceID = %1").arg(type->ID_Tip))
+                .toInt(),
+            type->ParamCount);
         // Every mnemonic of the type, in table order.
-        const QString mnemonics = file.Scalar(QStringLiteral(
-            "SELECT group_concat(Mnemonik, ' ') FROM (SELECT p.Mnemonik FROM DeviceParameters d "
-            "JOIN Parametri p ON p.ID_Parametra = d.ParamID WHERE d.DeviceID = %1 ORDER BY d.DevicePrm_ID)")
-            .arg(type->ID_Tip)).toString();
+        const QString mnemonics =
+            file.Scalar(
+                    QStringLiteral(
+                        "SELECT group_concat(Mnemonik, ' ') FROM (SELECT p.Mnemonik FROM DeviceParameters d "
+                        "JOIN Parametri p ON p.ID_Parametra = d.ParamID WHERE d.DeviceID = %1 ORDER BY d.DevicePrm_ID)")
+                        .arg(type->ID_Tip))
+                .toString();
         QStringList expected;
         for (int i = 0; i < type->ParamCount; ++i)
             expected << QString::fromUtf8(type->Param(i).Mnemonic);
@@ -65,22 +71,26 @@ TEST(DbInit, CatalogueComesFromTheTypeTables)
 
     // Without --demo there is no network, and the stored queries are the program's.
     EXPECT_EQ(file.Scalar("SELECT COUNT(*) FROM Mreza").toInt(), 0);
-    EXPECT_EQ(file.Scalar("SELECT COUNT(DISTINCT Name) FROM StoredQueries").toInt(), int(schema::StoredQueries().size()));
+    EXPECT_EQ(file.Scalar("SELECT COUNT(DISTINCT Name) FROM StoredQueries").toInt(),
+              int(schema::StoredQueries().size()));
     EXPECT_EQ(file.Scalar("PRAGMA journal_mode").toString(), "wal");
 }
 
 TEST(DbInit, DemoNetwork)
 {
     TempDatabase file;
-    EXPECT_EQ(file.Scalar("SELECT group_concat(Naziv, '|') FROM (SELECT Naziv FROM Grupe ORDER BY ID_Grupe)").toString(),
-              "Susara 1|Komora 2");
+    EXPECT_EQ(
+        file.Scalar("SELECT group_concat(Naziv, '|') FROM (SELECT Naziv FROM Grupe ORDER BY ID_Grupe)").toString(),
+        "Susara 1|Komora 2");
     EXPECT_EQ(file.Scalar("SELECT COUNT(*) FROM Vrednosti_Test").toInt(), 11);
     EXPECT_EQ(file.Scalar("SELECT COUNT(DISTINCT Boja) FROM Vrednosti_Test").toInt(), 11);
     EXPECT_EQ(file.Scalar("SELECT COUNT(*) FROM Vrednosti_Test v JOIN ColorTable c ON c.ColorID = v.Boja").toInt(), 11);
     EXPECT_EQ(file.Scalar("SELECT COUNT(*) FROM Kanali").toInt(), 5);
     // Every recorded value names a parameter of its own device's type.
     EXPECT_EQ(file.Scalar("SELECT COUNT(*) FROM Vrednosti_Test v JOIN Mreza m ON m.ID_Uredjaja = v.ID_Uredjaja "
-                          "JOIN DeviceParameters d ON d.DeviceID = m.ID_Tip AND d.ParamID = v.ID_Parametra").toInt(), 11);
+                          "JOIN DeviceParameters d ON d.DeviceID = m.ID_Tip AND d.ParamID = v.ID_Parametra")
+                  .toInt(),
+              11);
 }
 
 TEST(DbInit, CommandLine)
@@ -113,8 +123,8 @@ TEST(DbInit, CommandLine)
     EXPECT_EQ(DbInit({path, "--sim-args"}).out, "");
     EXPECT_FALSE(QFile::exists(path + ".dbinit-new"));
 
-    for (const QStringList& bad : {QStringList{}, QStringList{path, "--bogus"}, QStringList{path, "--sim-args", "--demo"},
-                                   QStringList{path, path}})
+    for (const QStringList& bad : {QStringList{}, QStringList{path, "--bogus"},
+                                   QStringList{path, "--sim-args", "--demo"}, QStringList{path, path}})
         EXPECT_EQ(DbInit(bad).code, 2);
     const ToolRun missing = DbInit({dir.filePath("none.ido"), "--sim-args"});
     EXPECT_EQ(missing.code, 1);
@@ -138,7 +148,8 @@ TEST(DbInit, SeededHistoryIsAMinuteARowOfPlausibleValues)
     // Humidities keep to their own range.
     EXPECT_GE(file.Scalar("SELECT MIN(Vrednost) FROM Merenja WHERE ID_Value IN (5, 8, 11)").toDouble(), 45.0);
 
-    for (const QStringList& bad : {QStringList{file.Path(), "--seed-hours"}, QStringList{file.Path(), "--seed-hours", "0"},
-                                   QStringList{file.Path(), "--seed-hours", "2", "--demo"}})
+    for (const QStringList& bad :
+         {QStringList{file.Path(), "--seed-hours"}, QStringList{file.Path(), "--seed-hours", "0"},
+          QStringList{file.Path(), "--seed-hours", "2", "--demo"}})
         EXPECT_EQ(DbInit(bad).code, 2);
 }

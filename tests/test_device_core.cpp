@@ -217,7 +217,9 @@ TEST_F(DeviceCoreTest, AnOpenIdentificationQuestionHoldsOnlyTheAskingDevice)
 {
     std::map<std::string, std::string> foreign = values;
     foreign["II"] = ">4101";
-    line.respond = [&](const Bytes& r) { return r[1] == '1' && r[3] == '2' ? Controller(r, foreign) : Controller(r, values); };
+    line.respond = [&](const Bytes& r) {
+        return r[1] == '1' && r[3] == '2' ? Controller(r, foreign) : Controller(r, values);
+    };
     HoldingOperator op;
     OperatorScope scope(op);
     TestDevice other(0, 1);
@@ -654,10 +656,10 @@ TEST(WriteValueFormat, HalvesRoundAwayFromZero)
         float value;
         const char* text;
     } cases[] = {
-        {12.25f, "12.3"}, {12.75f, "12.8"}, {0.25f, "0.3"}, {-0.25f, "-0.3"}, {-12.75f, "-12.8"},
-        {0.35f, "0.3"},  // 0.3499999... in single precision: not a tie
-        {0.45f, "0.4"},  // 0.4499999880...
-        {99.99f, "100.0"}, {0.125f, "0.1"}, {-0.05f, "-0.1"},
+        {12.25f, "12.3"},  {12.75f, "12.8"},   {0.25f, "0.3"},
+        {-0.25f, "-0.3"},  {-12.75f, "-12.8"}, {0.35f, "0.3"},  // 0.3499999... in single precision: not a tie
+        {0.45f, "0.4"},                                         // 0.4499999880...
+        {99.99f, "100.0"}, {0.125f, "0.1"},    {-0.05f, "-0.1"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatWriteValue(c.value), c.text) << c.value;

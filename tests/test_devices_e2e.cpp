@@ -91,10 +91,7 @@ protected:
         }
         return done();
     }
-    bool BothOnline() const
-    {
-        return fp->State == DeviceCore::StateOnline && kv->State == DeviceCore::StateOnline;
-    }
+    bool BothOnline() const { return fp->State == DeviceCore::StateOnline && kv->State == DeviceCore::StateOnline; }
     static float Value(TDeviceType& d, const std::string& mnemonic) { return d.ValueByMnemonic[mnemonic]; }
 
     TDeviceType* fp = nullptr;

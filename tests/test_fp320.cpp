@@ -151,9 +151,8 @@ TEST_F(FP320Test, ClickOnDisplay1CyclesThroughTheInputsInUse)
     // Hints name what is shown; a broken sensor shows "5nbr" instead of its value.
     Set("S2", "1", 1);
     Set("SW", ">00C0");
-    const std::pair<int, const char*> modes[] = {{0, "Trenutno zadata temperatura"},
-                                                 {1, "Izmerena temperatura - ulaz1"},
-                                                 {2, "Izmerena temperatura - ulaz2"}};
+    const std::pair<int, const char*> modes[] = {
+        {0, "Trenutno zadata temperatura"}, {1, "Izmerena temperatura - ulaz1"}, {2, "Izmerena temperatura - ulaz2"}};
     for (const auto& [mode, hint] : modes) {
         d->DisplayMode = mode;
         d->ShowValues();
@@ -180,11 +179,12 @@ TEST_F(FP320Test, AlarmLabelsAlternateWithTheNormalContent)
         int q;
         const char* label;
     };
-    const Case cases[] = {
-        {">0100", 0, "d_AL"}, {">0200", 0, "LoAL"}, {">0400", 0, "HiAL"}, {">0000", 2, "HOLd"},
-        {">0000", 3, "Hb  "}, {">0000", 4, "PAU5"}, {">0080", 0, "5nb.1"}, {">0040", 0, "5nb.2"},
-        {">0800", 0, nullptr},  // the latch bit alone is no label
-    };
+    const Case cases[] =
+        {
+            {">0100", 0, "d_AL"},  {">0200", 0, "LoAL"},  {">0400", 0, "HiAL"},
+            {">0000", 2, "HOLd"},  {">0000", 3, "Hb  "},  {">0000", 4, "PAU5"},
+            {">0080", 0, "5nb.1"}, {">0040", 0, "5nb.2"}, {">0800", 0, nullptr},  // the latch bit alone is no label
+        };
     for (const Case& c : cases) {
         d.reset(new TFP320(nullptr, 1, 1));
         d->State = DeviceCore::StateOnline;
@@ -261,8 +261,8 @@ TEST_F(FP320Test, PauseLampStaysLitUntilIdle)
 TEST_F(FP320Test, OutputLampsFollowDigit1)
 {
     const std::pair<const char*, std::vector<bool>> cases[] = {
-        {">8000", {true, false, false}}, {">4000", {false, true, false}}, {">2000", {false, false, true}},
-        {">1000", {false, false, false}}, {">E000", {true, true, true}}, {">0000", {false, false, false}}};
+        {">8000", {true, false, false}},  {">4000", {false, true, false}}, {">2000", {false, false, true}},
+        {">1000", {false, false, false}}, {">E000", {true, true, true}},   {">0000", {false, false, false}}};
     for (const auto& [sw, on] : cases) {
         Set("SW", sw);
         d->ShowValues();
@@ -376,15 +376,14 @@ TEST_F(FP320Test, EditorRangesAndChoices)
         int lo, hi;  // allowed positions
     };
     const Case cases[] = {
-        {"l1", 6, 0, 0, 1, -999, 5999},    // RTD: -99.9 .. 599.9
-        {"l2", 0, 0, 0, 0, -200, 1000},    // thermocouple J
-        {"HA", 3, 0, 0, 0, 0, 1600},       // decimals of its own row: 0
-        {"LA", 8, 0, 0, 0, -999, 9999},
-        {"BL", 0, 500, 0, 0, -999, 500},   // upper limit from BH
-        {"BL", 6, 23.4f, 0, 1, -999, 234}, // 23.4 in single precision is still 234 counts
-        {"BH", 6, 0, 23.4f, 1, 234, 9999}, // lower limit from BL
-        {"XP", 7, 0, 0, 0, 1, 9999},       // decimals 3 resolved, limits unscaled
-        {"r1", 6, 0, 0, 2, 1, 9999},       // decimals 2 as given
+        {"l1", 6, 0, 0, 1, -999, 5999},                                      // RTD: -99.9 .. 599.9
+        {"l2", 0, 0, 0, 0, -200, 1000},                                      // thermocouple J
+        {"HA", 3, 0, 0, 0, 0, 1600},                                         // decimals of its own row: 0
+        {"LA", 8, 0, 0, 0, -999, 9999},    {"BL", 0, 500, 0, 0, -999, 500},  // upper limit from BH
+        {"BL", 6, 23.4f, 0, 1, -999, 234},  // 23.4 in single precision is still 234 counts
+        {"BH", 6, 0, 23.4f, 1, 234, 9999},  // lower limit from BL
+        {"XP", 7, 0, 0, 0, 1, 9999},        // decimals 3 resolved, limits unscaled
+        {"r1", 6, 0, 0, 2, 1, 9999},        // decimals 2 as given
     };
     for (const Case& c : cases) {
         Set("SN", std::to_string(static_cast<int>(c.sn)), c.sn);

@@ -41,8 +41,8 @@ protected:
     void ClickDisplay1()
     {
         const QPointF at(10, 10);
-        QMouseEvent e(QEvent::MouseButtonRelease, at, panel->Display1->mapToGlobal(at), Qt::LeftButton,
-                      Qt::NoButton, Qt::NoModifier);
+        QMouseEvent e(QEvent::MouseButtonRelease, at, panel->Display1->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
         QApplication::sendEvent(panel->Display1, &e);
     }
     std::string Lamps()
@@ -91,7 +91,8 @@ TEST_F(FP320EndToEnd, SelectsRunsAndStopsAProgram)
     ASSERT_TRUE(Until([&] {
         return panel->ProgramRunning == 1 && panel->ProcessNumber == processBefore + 1 && Lamps() == "01000" &&
                D2() == Minutes() && panel->ValueOf("TE") > 0;
-    })) << "lamps " << Lamps() << " display 2 " << D2();
+    })) << "lamps "
+        << Lamps() << " display 2 " << D2();
     EXPECT_TRUE(Op().Saw("Parametar promenjen!!!", "Status programatora"));
     EXPECT_EQ(panel->Display3->Text(), "3");
     EXPECT_EQ(panel->ActiveProgram, 3);
@@ -105,7 +106,8 @@ TEST_F(FP320EndToEnd, SelectsRunsAndStopsAProgram)
         const int minutes = std::stoi(D2());
         most = std::max(most, minutes);
         return minutes < most;
-    })) << "lamps " << Lamps() << " display 2 " << D2();
+    })) << "lamps "
+        << Lamps() << " display 2 " << D2();
 
     panel->StopProgram();
     ASSERT_TRUE(Until([&] { return panel->ProgramRunning == 0 && D2() == "idLE"; }));
@@ -124,7 +126,8 @@ TEST_F(FP320EndToEnd, AlarmLabelsTakeTurnsAndTheLatchIsReset)
         shown.push_back(D2());
         const size_t n = shown.size();
         return n >= 3 && shown[n - 3] == "HiAL" && shown[n - 2] == "idLE" && shown[n - 1] == "HiAL";
-    })) << "display 2 showed " << (shown.empty() ? "" : shown.back());
+    })) << "display 2 showed "
+        << (shown.empty() ? "" : shown.back());
     EXPECT_TRUE(panel->OutputLamps[2]->IsOn()) << "output 3 is the alarm output";
 
     // The alarm's cause goes; its latch keeps the label until the operator resets it.

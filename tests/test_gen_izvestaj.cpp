@@ -151,7 +151,9 @@ TEST_F(GenIzvestajTest, ReportByWorkOrderTakesTheOrdersSpanAndTitles)
     AddFinishedOrder(11, "Serija B", "Prethodna", "01/02/2026 08:00:00", "01/02/2026 20:00:00");
     AddFinishedOrder(12, "Serija A", "Susenje bukve", "10/02/2026 07:15:00", "12/02/2026 09:45:30");
     // Unfinished: not offered.
-    db.Exec("INSERT INTO RadniNalog (RedniBroj, Naziv, Opis, Program, Start, Zavrsen) VALUES (13, 'Tekuci', '', 2, 46000, 0)");
+    db.Exec(
+        "INSERT INTO RadniNalog (RedniBroj, Naziv, Opis, Program, Start, Zavrsen) VALUES (13, 'Tekuci', '', 2, 46000, "
+        "0)");
     TGenIzvestajForm& d = Open(true);
     QAbstractItemModel* orders = d.ZavrseniRN_DBGrid->model();
     ASSERT_EQ(orders->rowCount(), 2);
@@ -330,7 +332,8 @@ TEST_F(GenIzvestajTest, PostedDefinitionsAreStoredAndGenerateLeavesTheDataModule
     reports->MinimumEdit->setValue(-10);
     EXPECT_TRUE(reports->Navigator()->ButtonAt(TDBNavigator::Post)->isEnabled());
     reports->Navigator()->Click(TDBNavigator::Post);
-    const QVariant id = db.Scalar("SELECT ID_Izvestaja FROM Izvestaji WHERE Naziv = 'Komora 2' AND Maximum = 60 AND Minimum = -10");
+    const QVariant id =
+        db.Scalar("SELECT ID_Izvestaja FROM Izvestaji WHERE Naziv = 'Komora 2' AND Maximum = 60 AND Minimum = -10");
     ASSERT_FALSE(id.isNull());
 
     // A channel of it, its recorded value chosen by name from the list of all recorded values.
@@ -346,7 +349,8 @@ TEST_F(GenIzvestajTest, PostedDefinitionsAreStoredAndGenerateLeavesTheDataModule
     ASSERT_TRUE(channels->Model()->setData(channels->Model()->index(0, channels->Model()->Column("Opis")), "Vlaga"));
     EXPECT_EQ(channels->Model()->index(0, value).data().toString(), valueName);
     channels->Navigator()->Click(TDBNavigator::Post);
-    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM Kanali WHERE ID_Izvestaja = %1 AND ID_Value = %2 AND Opis = 'Vlaga'")
+    EXPECT_EQ(db.Scalar(QStringLiteral(
+                            "SELECT COUNT(*) FROM Kanali WHERE ID_Izvestaja = %1 AND ID_Value = %2 AND Opis = 'Vlaga'")
                             .arg(id.toInt())
                             .arg(valueId.toInt()))
                   .toInt(),
@@ -370,8 +374,9 @@ TEST_F(GenIzvestajTest, PostedDefinitionsAreStoredAndGenerateLeavesTheDataModule
     next.Button1Click();
     EXPECT_EQ(next.result(), TGenIzvestajForm::kGenerate);
     EXPECT_EQ(ReportTitle, "Komora dva");
-    EXPECT_EQ(db.Scalar(QStringLiteral("SELECT Naziv FROM Izvestaji WHERE ID_Izvestaja = %1").arg(id.toInt())).toString(),
-              "Komora dva");
+    EXPECT_EQ(
+        db.Scalar(QStringLiteral("SELECT Naziv FROM Izvestaji WHERE ID_Izvestaja = %1").arg(id.toInt())).toString(),
+        "Komora dva");
     EXPECT_EQ(dm.ADOTableIzvestaji.AsString("Naziv"), "Komora dva");
     EXPECT_EQ(dm.ADOTableIzvestaji.AsInt("Maximum"), 60);
     EXPECT_EQ(dm.ADOTableIzvestaji.AsInt("Minimum"), -10);
@@ -418,14 +423,16 @@ TEST_F(GenIzvestajTest, DefinitionChecks)
 
     ScriptedOperator::Instance().Clear();
     d.Channels->Insert();
-    EXPECT_FALSE(d.Channels->Model()->setData(d.Channels->Model()->index(0, d.Channels->Model()->Column("Opis")), "x") &&
-                 d.Channels->Post());
+    EXPECT_FALSE(
+        d.Channels->Model()->setData(d.Channels->Model()->index(0, d.Channels->Model()->Column("Opis")), "x") &&
+        d.Channels->Post());
     EXPECT_EQ(Texts(), std::vector<std::string>{"Izaberite parametar iz liste zapisanih vrednosti."});
     d.Channels->Cancel();
 
     ScriptedOperator::Instance().Clear();
     EXPECT_FALSE(reports->Delete());
-    EXPECT_EQ(Texts(), std::vector<std::string>{"Izvestaj \"Susara 1 - temperature\" ima parametre. Najpre obrisite njegove parametre."});
+    EXPECT_EQ(Texts(), std::vector<std::string>{
+                           "Izvestaj \"Susara 1 - temperature\" ima parametre. Najpre obrisite njegove parametre."});
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM Izvestaji").toInt(), 1);
 }
 
@@ -434,8 +441,9 @@ TEST_F(GenIzvestajTest, DefinitionChecks)
 TEST_F(GenIzvestajTest, ChannelsFollowTheReportAndTheDatabaseHasTheLastWord)
 {
     db.Exec("INSERT INTO Izvestaji (Naziv, Maximum, Minimum) VALUES ('Prazan', 10, 0), ('Vlaga', 100, 0)");
-    db.Exec("INSERT INTO Kanali (ID_Value, ID_Izvestaja, Opis) "
-            "SELECT ID_Value, (SELECT MAX(ID_Izvestaja) FROM Izvestaji), 'V' || ID_Value FROM Vrednosti_Test LIMIT 2");
+    db.Exec(
+        "INSERT INTO Kanali (ID_Value, ID_Izvestaja, Opis) "
+        "SELECT ID_Value, (SELECT MAX(ID_Izvestaja) FROM Izvestaji), 'V' || ID_Value FROM Vrednosti_Test LIMIT 2");
     TGenIzvestajForm& d = Open(false);
     const int demoChannels = d.Channels->Model()->rowCount();
     d.Reports->Navigator()->Click(TDBNavigator::Last);
@@ -456,7 +464,8 @@ TEST_F(GenIzvestajTest, ChannelsFollowTheReportAndTheDatabaseHasTheLastWord)
 
     ScriptedOperator::Instance().Clear();
     db.Exec("CREATE TRIGGER odbij BEFORE UPDATE ON Kanali BEGIN SELECT RAISE(ABORT, 'kanal je zakljucan'); END");
-    ASSERT_TRUE(d.Channels->Model()->setData(d.Channels->Model()->index(0, d.Channels->Model()->Column("Opis")), "Novi"));
+    ASSERT_TRUE(
+        d.Channels->Model()->setData(d.Channels->Model()->index(0, d.Channels->Model()->Column("Opis")), "Novi"));
     d.Button1Click();
     EXPECT_NE(d.result(), TGenIzvestajForm::kGenerate);
     EXPECT_TRUE(d.Channels->IsEditing());
@@ -505,9 +514,10 @@ TEST_F(GenIzvestajTest, TextsComeFromTheStringTableAtEveryShow)
     EXPECT_EQ(d.Channels->Grid()->columnWidth(channels->Column("Opis")), 280);
     EXPECT_EQ(d.Channels->Grid()->columnWidth(channels->Column("ID_Value")), 188);
     // The channel grid names each recorded value.
-    EXPECT_EQ(channels->index(0, channels->Column("ID_Value")).data().toString(),
-              db.Scalar("SELECT v.Naziv FROM Kanali k JOIN Vrednosti_Test v ON v.ID_Value = k.ID_Value ORDER BY k.ID_Kanala")
-                  .toString());
+    EXPECT_EQ(
+        channels->index(0, channels->Column("ID_Value")).data().toString(),
+        db.Scalar("SELECT v.Naziv FROM Kanali k JOIN Vrednosti_Test v ON v.ID_Value = k.ID_Value ORDER BY k.ID_Kanala")
+            .toString());
     EXPECT_EQ(d.SelectReportSourceCheckBox->text(), "Izvestaj po vremenu");
     const QAbstractItemModel* orders = d.ZavrseniRN_DBGrid->model();
     EXPECT_EQ(orders->headerData(0, Qt::Horizontal).toString(), "Redni broj");

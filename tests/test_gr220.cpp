@@ -121,7 +121,7 @@ TEST_F(GR220Test, AlarmLabelsTakeTurnsWithInput2)
         {">0C00", {"38.5", "Hb1 ", "38.5", "Hb2 ", "38.5", "Hb1 "}},
         {">0C10", {"38.5", "Hb1 ", "38.5", "Hb2 ", "38.5", "t.OFF", "38.5", "Hb1 "}},
         {">0450", {"5nbr", "Hb2 ", "5nbr", "t.OFF", "5nbr", "Hb2 "}},  // input 2 broken as well
-        {">0300", {"38.5", "38.5", "38.5"}},                            // bits 2 and 1 are lamps only
+        {">0300", {"38.5", "38.5", "38.5"}},                           // bits 2 and 1 are lamps only
     };
     for (const Case& c : cases) {
         d = std::make_unique<TGR220>(nullptr, 1, 1);
@@ -181,23 +181,23 @@ TEST_F(GR220Test, EditorRanges)
         int lo, hi;  // allowed positions
     };
     const Case cases[] = {
-        {"1SL", 6, 0, 100, 0, 0, 1, 0, 1000},          // RTD: 0.0 .. 100.0
-        {"1SL", 0, -50, 350, 0, 0, 0, -50, 350},       // thermocouple J, whole degrees
+        {"1SL", 6, 0, 100, 0, 0, 1, 0, 1000},     // RTD: 0.0 .. 100.0
+        {"1SL", 0, -50, 350, 0, 0, 0, -50, 350},  // thermocouple J, whole degrees
         {"2SL", 6, 0, 0, 10.5f, 80.2f, 1, 105, 802},
-        {"1HS", 6, 20, 0, 0, 0, 1, 201, 5999},         // above the minimum by a count, up to the sensor
+        {"1HS", 6, 20, 0, 0, 0, 1, 201, 5999},  // above the minimum by a count, up to the sensor
         {"2HS", 1, 0, 0, -20, 0, 0, -19, 1200},
-        {"1LS", 6, 0, 100, 0, 0, 1, -999, 999},        // from the sensor's minimum to a count under the maximum
+        {"1LS", 6, 0, 100, 0, 0, 1, -999, 999},  // from the sensor's minimum to a count under the maximum
         {"2LS", 3, 0, 0, 0, 500, 0, 0, 499},
         // After a sensor change the limits stay inside the new sensor's range (R: 0 .. 1600).
         {"1SL", 3, -150, 350, 0, 0, 0, 0, 350},
         {"1HS", 3, -150, 0, 0, 0, 0, 0, 1600},
         {"2LS", 3, 0, 0, 0, 2000, 0, 0, 1600},
-        {"1OF", 6, 0, 0, 0, 0, 2, -999, 9999},         // decimals 2 as given, limits unscaled
-        {"1HB", 8, 0, 0, 0, 0, 1, 0, 9999},            // decimals 3 resolved, limits unscaled
+        {"1OF", 6, 0, 0, 0, 0, 2, -999, 9999},  // decimals 2 as given, limits unscaled
+        {"1HB", 8, 0, 0, 0, 0, 1, 0, 9999},     // decimals 3 resolved, limits unscaled
         {"1TM", 6, 0, 0, 0, 0, 0, 0, 9999},
         // The count is added before truncating: a limit between counts rounds toward zero.
-        {"1HS", 6, -0.05f, 0, 0, 0, 1, 0, 5999},       // trunc(-0.5 + 1) = 0
-        {"2LS", 6, 0, 0, 0, 0.05f, 1, -999, 0},        // trunc(0.5 - 1) = 0
+        {"1HS", 6, -0.05f, 0, 0, 0, 1, 0, 5999},  // trunc(-0.5 + 1) = 0
+        {"2LS", 6, 0, 0, 0, 0.05f, 1, -999, 0},   // trunc(0.5 - 1) = 0
     };
     for (const Case& c : cases) {
         Set("SN", "", c.sn);
@@ -221,11 +221,14 @@ TEST_F(GR220Test, CrossedLimitsOpenNoEditor)
         const char* message;
     };
     const Case cases[] = {
-        {"1SL", 0, 300, 200, "Parametar \"Zadata temperatura\"  se ne moze menjati: donja granica 300 je iznad gornje 200"},
+        {"1SL", 0, 300, 200,
+         "Parametar \"Zadata temperatura\"  se ne moze menjati: donja granica 300 je iznad gornje 200"},
         // A minimum set point above the sensor's range leaves the maximum nothing.
-        {"1HS", 0, 1200, 0, "Parametar \"Maksimalna zadata\"  se ne moze menjati: donja granica 1201 je iznad gornje 1000"},
+        {"1HS", 0, 1200, 0,
+         "Parametar \"Maksimalna zadata\"  se ne moze menjati: donja granica 1201 je iznad gornje 1000"},
         // The set point of limits the new sensor cannot reach (B: 0 .. 1600).
-        {"1SL", 5, -150, -20, "Parametar \"Zadata temperatura\"  se ne moze menjati: donja granica 0 je iznad gornje -20"},
+        {"1SL", 5, -150, -20,
+         "Parametar \"Zadata temperatura\"  se ne moze menjati: donja granica 0 je iznad gornje -20"},
     };
     for (const Case& c : cases) {
         ScriptedOperator::Instance().Clear();

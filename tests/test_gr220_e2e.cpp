@@ -49,7 +49,8 @@ TEST_F(GR220EndToEnd, ShowsBothInputsAndStartsANewCycle)
     ASSERT_TRUE(Until([&] {
         return !panel->TextOf("1PV").empty() && panel->Display1->Text() == panel->TextOf("1PV") &&
                D2() == panel->TextOf("2PV");
-    })) << panel->Display1->Text() << " / " << D2();
+    })) << panel->Display1->Text()
+        << " / " << D2();
     EXPECT_TRUE(panel->PrmTable->isEnabled());
     panel->PopupMenuPopup();
     EXPECT_FALSE(panel->StartNovogCiklusa->isEnabled());

@@ -245,8 +245,8 @@ TEST_F(GRTest, MenusFollowTheStatusWordAndTheConfiguration)
         const char* sw;
         bool enabled, marked;
     };
-    const Manual manual[] = {{0, ">0080", false, false}, {0, ">0000", false, false}, {1, ">0080", true, true},
-                             {1, ">0000", true, false}, {1.5f, ">0080", true, true}, {0.5f, ">0080", false, false}};
+    const Manual manual[] = {{0, ">0080", false, false}, {0, ">0000", false, false},  {1, ">0080", true, true},
+                             {1, ">0000", true, false},  {1.5f, ">0080", true, true}, {0.5f, ">0080", false, false}};
     for (int id : {IdGR310, IdGR310S}) {
         Make(id);
         for (const Manual& c : manual) {
@@ -265,8 +265,8 @@ TEST_F(GRTest, MenusFollowTheStatusWordAndTheConfiguration)
         float value;
         bool enabled;
     };
-    const Output2 output2[] = {{IdGR310, "O2", 8, true},    {IdGR310, "O2", 8.7f, true}, {IdGR310, "O2", 7, false},
-                               {IdGR310, "O2", 0, false},   {IdGR210, "2FO", 3, true},   {IdGR210, "2FO", 2, false},
+    const Output2 output2[] = {{IdGR310, "O2", 8, true},  {IdGR310, "O2", 8.7f, true}, {IdGR310, "O2", 7, false},
+                               {IdGR310, "O2", 0, false}, {IdGR210, "2FO", 3, true},   {IdGR210, "2FO", 2, false},
                                {IdGR210, "2FO", 8, false}};
     for (const Output2& c : output2) {
         Make(c.idTip);
@@ -403,10 +403,15 @@ TEST_F(GRTest, CrossedLimitsOpenNoEditor)
         const char* message;
     };
     const Case cases[] = {
-        {"SL", {{"LS", 80.0f}, {"HS", 20.0f}},
+        {"SL",
+         {{"LS", 80.0f}, {"HS", 20.0f}},
          "Parametar \"Zadata vrednost\"  se ne moze menjati: donja granica 80.0 je iznad gornje 20.0"},
-        {"BH", {{"BL", 9999.0f}}, "Parametar \"SB high\"  se ne moze menjati: donja granica 9999.1 je iznad gornje 999.9"},
-        {"HS", {{"LS", 599.9f}}, "Parametar \"Maksimalna zadata\"  se ne moze menjati: donja granica 600.0 je iznad gornje 599.9"},
+        {"BH",
+         {{"BL", 9999.0f}},
+         "Parametar \"SB high\"  se ne moze menjati: donja granica 9999.1 je iznad gornje 999.9"},
+        {"HS",
+         {{"LS", 599.9f}},
+         "Parametar \"Maksimalna zadata\"  se ne moze menjati: donja granica 600.0 je iznad gornje 599.9"},
         // A value far beyond any display neither overflows nor opens the editor.
         {"BH", {{"BL", 1e30f}}, nullptr},
     };

@@ -58,7 +58,8 @@ TEST_F(GREndToEnd, ShowLiveValuesAndAlarmLabels)
         EXPECT_TRUE(Until([&] {
             return !p->TextOf("PV").empty() && p->Display1->Text() == p->TextOf("PV") &&
                    p->Display2->Text() == p->TextOf("SP");
-        })) << p->Info().Model << ": " << p->Display1->Text() << " / " << p->Display2->Text();
+        })) << p->Info().Model
+            << ": " << p->Display1->Text() << " / " << p->Display2->Text();
         EXPECT_TRUE(p->PrmTable->isEnabled());
     }
 

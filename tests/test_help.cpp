@@ -96,8 +96,8 @@ TEST_F(HelpTest, EveryLinkOfEveryPageLeadsToAPage)
             EXPECT_TRUE(text.contains("<title>")) << page.toStdString();
             for (auto it = href.globalMatch(text); it.hasNext();) {
                 const QString target = it.next().captured(1);
-                EXPECT_TRUE(dir.exists(target)) << folder.toStdString() << "/" << page.toStdString() << " -> "
-                                                << target.toStdString();
+                EXPECT_TRUE(dir.exists(target))
+                    << folder.toStdString() << "/" << page.toStdString() << " -> " << target.toStdString();
             }
         }
     }

@@ -24,8 +24,8 @@ TEST(HelpGenTest, ShippedPagesCarryTheCurrentParameterTables)
 {
     for (Lang lang : {Lang::Rs, Lang::En}) {
         for (const DeviceTypeInfo* type : AllTypes()) {
-            const std::string path =
-                std::string(TARVO_SOURCE_DIR) + "/Help/" + FolderOf(lang) + "/" + std::to_string(TopicOf(*type)) + ".html";
+            const std::string path = std::string(TARVO_SOURCE_DIR) + "/Help/" + FolderOf(lang) + "/" +
+                                     std::to_string(TopicOf(*type)) + ".html";
             const std::string page = Read(path);
             std::string filled = page;
             ASSERT_TRUE(FillPage(filled, ParamTable(*type, lang))) << path;

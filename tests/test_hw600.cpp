@@ -64,8 +64,8 @@ TEST_F(HW600Test, FactoryBuildsTheHalfHeightPlate)
 
 TEST_F(HW600Test, AcceptsBothIdentificationCodes)
 {
-    const std::pair<const char*, bool> cases[] = {
-        {">0606", true}, {">1606", true}, {">8606", false}, {">2606", false}, {"", false}, {">0606 ", false}};
+    const std::pair<const char*, bool> cases[] = {{">0606", true},  {">1606", true}, {">8606", false},
+                                                  {">2606", false}, {"", false},     {">0606 ", false}};
     for (const auto& [code, mine] : cases) {
         d->ValueTexts[0] = code;
         EXPECT_EQ(d->IsMyIdentity(), mine) << code;
@@ -80,9 +80,9 @@ TEST_F(HW600Test, ShowsBothValuesOrTheSensorFault)
         const char* d2;
     };
     const Case cases[] = {
-        {">0000", "23.4", "65.2"}, {">0100", "5nb ", "    "}, {">0200", "23.4", "65.2"},
-        {">0300", "5nb ", "    "}, {">FF00", "5nb ", "    "}, {">FEFF", "23.4", "65.2"},
-        {"", "23.4", "65.2"},  // status word not read yet: nothing to decode
+        {">0000", "23.4", "65.2"}, {">0100", "5nb ", "    "}, {">0200", "23.4", "65.2"}, {">0300", "5nb ", "    "},
+        {">FF00", "5nb ", "    "}, {">FEFF", "23.4", "65.2"}, {"", "23.4", "65.2"},  // status word not read yet:
+                                                                                     // nothing to decode
         {">0", "23.4", "65.2"},  // incomplete: its missing digits count as clear
     };
     for (const Case& c : cases) {

@@ -76,7 +76,8 @@ TEST_F(HW600RmvEndToEnd, LiveValuesAndTheSensorFault)
         return !hw->TextOf("1PV").empty() && hw->Display1->Text() == hw->TextOf("1PV") &&
                hw->Display2->Text() == hw->TextOf("2PV") && rmv->Display1->Text() == rmv->TextOf("DX") &&
                rmv->TextOf("DX").size() == 8;
-    })) << hw->Display1->Text() << " / " << hw->Display2->Text() << " / " << rmv->Display1->Text();
+    })) << hw->Display1->Text()
+        << " / " << hw->Display2->Text() << " / " << rmv->Display1->Text();
     EXPECT_TRUE(hw->PrmTable->isEnabled());
     EXPECT_TRUE(rmv->PrmTable->isEnabled());
 

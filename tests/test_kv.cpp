@@ -62,10 +62,16 @@ TEST_F(KVTest, FactoryBuildsBothPlates)
         QStringList groups;
     };
     const Case cases[] = {
-        {1, 9, ">7101", {86, 118, 150},
+        {1,
+         9,
+         ">7101",
+         {86, 118, 150},
          {"Identifikacioni", "Konfiguracioni", "Regulacija Temperature", "Regulacija Vlaznosti", "IZLAZ3",
           "Izmerene vrednosti i statusi"}},
-        {12, 16, ">7201", {56, 87, 118, 149},
+        {12,
+         16,
+         ">7201",
+         {56, 87, 118, 149},
          {"Identifikacioni", "Konfiguracioni", "Regulacija Temperature", "Regulacija Vlaznosti",
           "Izmerene vrednosti i statusi"}},
     };
@@ -248,15 +254,15 @@ TEST_F(KVTest, EditorRangesAreWholeUnitsWithCoupledLimits)
         int lo, hi;  // allowed positions
     };
     const Case cases[] = {
-        {kv710.get(), "1SP", {{"1HS", 80.5f}}, 1, -990, 800},   // maximum set point, whole degrees
+        {kv710.get(), "1SP", {{"1HS", 80.5f}}, 1, -990, 800},  // maximum set point, whole degrees
         {kv710.get(), "1SP", {{"1HS", 23.4f}}, 1, -990, 230},
         {kv720.get(), "1SP", {{"1HS", 999.9f}}, 1, -990, 9990},
         {kv720.get(), "1SP", {{"1HS", -50.5f}}, 1, -990, -510},  // a fraction below: the whole unit under it
         {kv710.get(), "1HY", {}, 1, 0, 1000},                    // 0.1 .. 100 truncated: 0.0 .. 100.0
         {kv710.get(), "2SP", {}, 1, -90, 990},
-        {kv710.get(), "1IT", {}, 0, 0, 9999},                     // no decimals: unscaled
+        {kv710.get(), "1IT", {}, 0, 0, 9999},  // no decimals: unscaled
         {kv710.get(), "CD", {}, 0, -999, 9999},
-        {kv710.get(), "1BH", {{"1BL", 5.5f}}, 1, 60, 1200},      // upper break at least 6 above a 5.5 lower
+        {kv710.get(), "1BH", {{"1BL", 5.5f}}, 1, 60, 1200},  // upper break at least 6 above a 5.5 lower
         {kv710.get(), "1BH", {{"1BL", -5.0f}}, 1, -50, 1200},
         {kv710.get(), "1BL", {{"1BH", 100.0f}}, 1, -90, 1000},
         {kv710.get(), "2BH", {{"2BL", 10.0f}}, 1, 100, 1200},

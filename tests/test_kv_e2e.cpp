@@ -21,10 +21,7 @@ namespace {
 
 class KVEndToEnd : public tarvo::test::BusFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(StartBus({"KV710@11", "KV720@12"}, {"--link", InDir("bus")}));
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartBus({"KV710@11", "KV720@12"}, {"--link", InDir("bus")})); }
     // A panel at `group`/`unit` in place of the one before.
     template <class T>
     void Build(uint8_t group, uint8_t unit)

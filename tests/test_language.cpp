@@ -82,8 +82,8 @@ TEST(IniFileTest, ReadsUtf16Utf8AndEightBitFilesByTheirOwnCodePage)
         {"UTF-8", body.toUtf8(), serbian},
         {"UTF-8 with BOM", QByteArray("\xEF\xBB\xBF") + body.toUtf8(), serbian},
         // Windows-1250 bytes of the same letters; CodePage 238 (and its absence) picks 1250.
-        {"Windows-1250", QByteArray("[Description]\nCodePage=238\nNameLang=\x8A\xF0\xE8\xE6\x9E \x8A\xD0\xC8\xC6\x8E\n"),
-         serbian},
+        {"Windows-1250",
+         QByteArray("[Description]\nCodePage=238\nNameLang=\x8A\xF0\xE8\xE6\x9E \x8A\xD0\xC8\xC6\x8E\n"), serbian},
         {"Windows-1250, no CodePage", QByteArray("[Description]\nNameLang=\x8A\xF0\xE8\xE6\x9E \x8A\xD0\xC8\xC6\x8E\n"),
          serbian},
         {"Windows-1251", QByteArray("[Description]\r\nCodePage=204\r\nNameLang=\xD0\xF3\xF1\xF1\xEA\xE8\xE9\r\n"),
@@ -205,8 +205,9 @@ TEST_F(LanguageTest, ChoosesTheFirstFileOfANameExactly)
 
 TEST_F(LanguageTest, LoadingSetsEveryEntryOfAKeyAndAMissingKeyShowsItsName)
 {
-    Lang("a.txt", "[Description]\nNameLang=Partial\n[Strings]\nStrKolNaziv=Name, label\nStrStartProg=Start\n"
-                  "StrBtnYes=Yes please\n");
+    Lang("a.txt",
+         "[Description]\nNameLang=Partial\n[Strings]\nStrKolNaziv=Name, label\nStrStartProg=Start\n"
+         "StrBtnYes=Yes please\n");
     ASSERT_TRUE(ReadAvailableLanguages());
     SetActiveLanguage(1);
     EXPECT_EQ(Jezici().Current, 1);

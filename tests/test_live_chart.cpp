@@ -130,9 +130,9 @@ TEST_F(LiveChartTest, TimeAxisSpansTheWindowWithLabelsAtRoundMoments)
         double start, end;
     };
     const Case cases[] = {
-        {kDay - 1 + 0.6089, kDay + 0.6089},  // a day up to 14:36:49
+        {kDay - 1 + 0.6089, kDay + 0.6089},       // a day up to 14:36:49
         {kDay + 0.5, kDay + 0.5 + 10 * kMinute},  // ten minutes
-        {kDay, kDay + 7},                     // a week
+        {kDay, kDay + 7},                         // a week
     };
     for (const Case& c : cases) {
         chart.ShowWindow(At(c.start), At(c.end));
@@ -244,7 +244,7 @@ TEST_F(LiveChartTest, FailingChannelEndsTheRefresh)
     EXPECT_THROW(chart.ReloadChannels(All(), [&] { return At(now + reads++ * kMinute); }), std::logic_error);
     EXPECT_EQ(reads, 2);
     EXPECT_EQ(channels[2]->Series()->Points().size(), 0);  // not reloaded
-    EXPECT_EQ(chart.WindowEnd(), At(now + kMinute));  // the window of the last channel tried
+    EXPECT_EQ(chart.WindowEnd(), At(now + kMinute));       // the window of the last channel tried
 }
 
 TEST_F(LiveChartTest, PointText)
@@ -255,9 +255,15 @@ TEST_F(LiveChartTest, PointText)
         const char* shown;
     };
     const Case cases[] = {
-        {23.46, "23.5"}, {23.44, "23.4"}, {23.45, "23.5"}, {-199.9, "-199.9"},
+        {23.46, "23.5"},
+        {23.44, "23.4"},
+        {23.45, "23.5"},
+        {-199.9, "-199.9"},
         {double(float(-199.9)), "-199.9"},  // as the writer stores it
-        {0, "0.0"},      {-0.04, "0.0"},  {1234567.89, "1234568.0"}, {12345678, "1.234568E+07"},
+        {0, "0.0"},
+        {-0.04, "0.0"},
+        {1234567.89, "1234568.0"},
+        {12345678, "1.234568E+07"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TLiveChart::PointText("Komora 1 T", at, c.value).toStdString(),
@@ -310,8 +316,7 @@ TEST_F(LiveChartTest, ClickOnTheLegendListsEverySeries)
     const QRectF legend = chart.Chart()->legend()->geometry();
     const QPoint inView = chart.View->mapFromScene(chart.Chart()->mapToScene(legend.center()));
     QTest::mouseClick(chart.View->viewport(), Qt::LeftButton, {}, inView);
-    EXPECT_EQ(op().Texts(),
-              std::vector<std::string>{"Spisak svih parametara: Susara 1 T1, Susara 1 T2, Komora 2 RH"});
+    EXPECT_EQ(op().Texts(), std::vector<std::string>{"Spisak svih parametara: Susara 1 T1, Susara 1 T2, Komora 2 RH"});
 }
 
 // A channel with a day of one-minute rows adds a few graphics items to the chart (its legend

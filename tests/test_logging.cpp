@@ -119,7 +119,8 @@ struct Case {
 
 const Case cases[] = {
     {"tarvo.link", FailToOpenPort, "ttyUSB9 cannot be opened"},
-    {"tarvo.device", [] { IdentifyAs(">7101"); }, "11: Scan, identification asked\n11: identification \">7101\" accepted, Scan -> Init"},
+    {"tarvo.device", [] { IdentifyAs(">7101"); },
+     "11: Scan, identification asked\n11: identification \">7101\" accepted, Scan -> Init"},
     {"tarvo.device", [] { IdentifyAs(">3201"); }, "11: identification \">3201\" is not this type's"},
     {"tarvo.db", ConnectDatabase, "connected to"},
 };

@@ -134,8 +134,8 @@ TEST_F(LX410iTest, RelayLampFollowsDigit1Bit8)
 
 TEST_F(LX410iTest, ResetAlarmaFollowsTheAlarmsAndSetsDigit4Bit2)
 {
-    const std::pair<const char*, bool> cases[] = {
-        {">0200", true}, {">0100", true}, {">0B00", true}, {">0800", false}, {">8000", false}, {">0000", false}};
+    const std::pair<const char*, bool> cases[] = {{">0200", true},  {">0100", true},  {">0B00", true},
+                                                  {">0800", false}, {">8000", false}, {">0000", false}};
     for (const auto& [sw, enabled] : cases) {
         Set("SW", sw);
         d->ShowValues();
@@ -163,7 +163,7 @@ TEST_F(LX410iTest, EditorRangesAndChoices)
         int lo, hi;
     };
     const Case cases[] = {
-        {"OF", 2, -999, 9999}, {"i1", 3, 0, 9999}, {"d2", 3, -999, 9999},
+        {"OF", 2, -999, 9999}, {"i1", 3, 0, 9999},    {"d2", 3, -999, 9999},
         {"HA", 0, -999, 9999}, {"LA", 0, -999, 9999}, {"CD", 0, -999, 9999},
     };
     for (const Case& c : cases) {

@@ -67,7 +67,9 @@ TEST_F(IndicatorsEndToEnd, LX410iShowsItsValueAlarmAndSensorBreak)
 
     Command("set 11 Ho 0");  // high alarm latched
     Command("alarm 11 hi");
-    EXPECT_TRUE(Alternates(*lx->Display1, [&] { return lx->TextOf("PV"); }, "HiAL")) << lx->Display1->Text();
+    EXPECT_TRUE(Alternates(
+        *lx->Display1, [&] { return lx->TextOf("PV"); }, "HiAL"))
+        << lx->Display1->Text();
     EXPECT_TRUE(lx->RelayLamp->IsOn());
 
     // The cause goes, the latch holds the alarm until the operator resets it.
@@ -93,12 +95,14 @@ TEST_F(IndicatorsEndToEnd, CQ50StepsThroughItsInputsAndJumpsToAnAlarm)
             !ChannelValue().empty())
             seen.insert(cq->Channel());
         return seen.size() == 8;
-    })) << seen.size() << " inputs seen";
+    })) << seen.size()
+        << " inputs seen";
 
     // A high alarm on input 3, routed to output 1: the panel stays on input 3 and blinks its label.
     Command("set 12 3HT 1");  // latched
     Command("alarm 12 hi 3");
-    EXPECT_TRUE(Alternates(*cq->UpperDisplay, [] { return std::string("ch 3"); }, "HiAL"))
+    EXPECT_TRUE(Alternates(
+        *cq->UpperDisplay, [] { return std::string("ch 3"); }, "HiAL"))
         << cq->UpperDisplay->Text();
     EXPECT_TRUE(Until([&] { return cq->OutputLamps[0]->IsOn(); })) << "output 1 after its delay";
     for (int i = 0; i < 10; ++i) {

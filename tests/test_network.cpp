@@ -43,9 +43,9 @@
 #include "support/TestForm.h"
 
 using namespace tarvo;
+using tarvo::test::FormFixture;
 using tarvo::test::ScriptedOperator;
 using tarvo::test::TempDatabase;
-using tarvo::test::FormFixture;
 using tarvo::test::TestForm;
 
 namespace {
@@ -69,15 +69,13 @@ protected:
         for (TDeviceType* d : form->Network().Devices()) {
             d->State = DeviceCore::StateOnline;
             for (const char* m : {"PV", "SP", "2PV", "1PV"}) {
-                d->ValueByMnemonic[m] = static_cast<float>(d->DbDeviceId * 10) + static_cast<float>(std::string(m).size()) / 4;
+                d->ValueByMnemonic[m] =
+                    static_cast<float>(d->DbDeviceId * 10) + static_cast<float>(std::string(m).size()) / 4;
                 d->ReadAtByMnemonic[m] = ValueClockMs();  // just read
             }
         }
     }
-    int Rows(const QString& where) const
-    {
-        return db.Scalar("SELECT COUNT(*) FROM Merenja WHERE " + where).toInt();
-    }
+    int Rows(const QString& where) const { return db.Scalar("SELECT COUNT(*) FROM Merenja WHERE " + where).toInt(); }
     const std::vector<test::Box>& Boxes() const { return ScriptedOperator::Instance().boxes; }
 };
 
@@ -100,12 +98,10 @@ TEST(PanelLayout, NamesKeepOnlyLettersAndDigits)
 TEST(PanelLayout, PanelsFillRowsAsWideAsTheScreen)
 {
     const PanelPlaceCase cases[] = {
-        {0, {236, 236}, 1920, {0, 0}},
-        {7, {236, 236}, 1920, {7 * 246, 0}},
-        {8, {236, 236}, 1920, {0, 246}},    // the ninth panel starts the second row
-        {17, {236, 136}, 1920, {246, 292}},  // third row of shorter panels
-        {3, {236, 116}, 800, {0, 126}},
-        {1, {440, 236}, 400, {0, 246}},  // wider than the screen: one a row
+        {0, {236, 236}, 1920, {0, 0}},      {7, {236, 236}, 1920, {7 * 246, 0}},
+        {8, {236, 236}, 1920, {0, 246}},                                     // the ninth panel starts the second row
+        {17, {236, 136}, 1920, {246, 292}},                                  // third row of shorter panels
+        {3, {236, 116}, 800, {0, 126}},     {1, {440, 236}, 400, {0, 246}},  // wider than the screen: one a row
     };
     for (const PanelPlaceCase& c : cases)
         EXPECT_EQ(PanelPlace(c.n, c.panel, c.screen), c.place) << c.n << " " << c.screen;
@@ -124,7 +120,7 @@ TEST_F(NetworkTest, BuildMakesPagesPanelsAtTheirPlacesAndChannels)
     EXPECT_EQ(f.PageControlMreza->Page(2)->objectName(), "Grupa7");  // a group without devices
     EXPECT_EQ(f.Network().GroupTabs().at(2), f.PageControlMreza->Page(1));
 
-    const QStringList names = {"Programator", "Klimakomora", "Indikator", "Suara1A",
+    const QStringList names = {"Programator",    "Klimakomora",  "Indikator", "Suara1A",
                                "Regulatorvlage", "Regulatorpec", "Meracvlage"};
     ASSERT_EQ(f.Network().Devices().size(), 7u);
     const int ids[] = {1, 2, 3, 7, 4, 5, 6};
@@ -200,10 +196,11 @@ TEST_F(NetworkTest, FailingRowsAreReportedWithTheirPrefixAndLeaveNoPanel)
 TEST_F(NetworkTest, ChannelAndReloadFailuresAreReported)
 {
     // A measurement query that fails while a row with status 99 exists.
-    db.Exec("UPDATE StoredQueries SET Sql = 'SELECT \"Vreme\", \"Vrednost\" FROM \"Merenja\" "
-            "WHERE \"ID_Value\" = :id_value AND \"Vreme\" BETWEEN :start AND :end "
-            "UNION ALL SELECT 0, abs(-9223372036854775807 - 1) FROM \"Merenja\" WHERE \"Status\" = 99' "
-            "WHERE Name = 'SelectMerenja'");
+    db.Exec(
+        "UPDATE StoredQueries SET Sql = 'SELECT \"Vreme\", \"Vrednost\" FROM \"Merenja\" "
+        "WHERE \"ID_Value\" = :id_value AND \"Vreme\" BETWEEN :start AND :end "
+        "UNION ALL SELECT 0, abs(-9223372036854775807 - 1) FROM \"Merenja\" WHERE \"Status\" = 99' "
+        "WHERE Name = 'SelectMerenja'");
     db.Exec("INSERT INTO Merenja (ID_Value, Vreme, Vrednost, Status, Privremen) VALUES (1, 1, 0, 99, 0)");
     TestForm& f = Form();
     ASSERT_EQ(Boxes().size(), 1u);
@@ -260,7 +257,8 @@ TEST_F(NetworkTest, DestroyAndBuildAgainGivesTheSameNetwork)
 TEST_F(NetworkTest, OfflineModeBuildsAndWritesNothing)
 {
     settings.online = false;
-    db.Exec("INSERT INTO Merenja (ID_Value, Vreme, Vrednost, Status, Privremen) VALUES (1, 1, 0, 0, 0), (1, 2, 0, 0, 1)");
+    db.Exec(
+        "INSERT INTO Merenja (ID_Value, Vreme, Vrednost, Status, Privremen) VALUES (1, 1, 0, 0, 0), (1, 2, 0, 0, 1)");
     TestForm& f = Form(false);
     f.FormShow();
     f.BuildNetwork();  // as the network update would
@@ -305,11 +303,10 @@ TEST_F(NetworkTest, TemporaryRowsEveryMinutePermanentRowsEveryPeriod)
         int status;
     };
     const Expect rows[] = {
-        {1, 10.5, 0},          {2, 10.5, 0}, {3, kNotAvailable, 1},  // 2PV never reported
-        {4, 20.75, 0},         {5, 20.75, 0},
-        {6, kNotAvailable, 1},  // initialising
-        {7, kNotAvailable, 1}, {8, kNotAvailable, 1},  // off line
-        {9, 50.5, 0},          {10, 60.75, 0}, {11, 60.75, 0},
+        {1, 10.5, 0},          {2, 10.5, 0},          {3, kNotAvailable, 1},  // 2PV never reported
+        {4, 20.75, 0},         {5, 20.75, 0},         {6, kNotAvailable, 1},  // initialising
+        {7, kNotAvailable, 1}, {8, kNotAvailable, 1},                         // off line
+        {9, 50.5, 0},          {10, 60.75, 0},        {11, 60.75, 0},
     };
     for (const Expect& e : rows) {
         const QString where = QStringLiteral("ID_Value = %1").arg(e.idValue);
@@ -358,8 +355,8 @@ TEST_F(NetworkTest, AValueNotReadWithinAMinuteIsWrittenAsNotAvailable)
         double value;
         int status;
     };
-    const Case cases[] = {{0, 10.5, 0}, {59999, 10.5, 0}, {60000, 10.5, 0}, {60001, kNotAvailable, 1},
-                          {3600000, kNotAvailable, 1}};
+    const Case cases[] = {
+        {0, 10.5, 0}, {59999, 10.5, 0}, {60000, 10.5, 0}, {60001, kNotAvailable, 1}, {3600000, kNotAvailable, 1}};
     for (const Case& c : cases) {
         programmer->ReadAtByMnemonic["PV"] = now - c.age;
         f.TimerRefreshTimer();
@@ -389,8 +386,9 @@ TEST_F(NetworkTest, AFailingDeviceStopsOnlyItsOwnRows)
 {
     TestForm& f = Form();
     AllOnline();
-    db.Exec("CREATE TRIGGER kvar BEFORE INSERT ON Merenja WHEN NEW.ID_Value IN (5, 8) "
-            "BEGIN SELECT RAISE(ABORT, 'disk pun'); END");
+    db.Exec(
+        "CREATE TRIGGER kvar BEFORE INSERT ON Merenja WHEN NEW.ID_Value IN (5, 8) "
+        "BEGIN SELECT RAISE(ABORT, 'disk pun'); END");
     f.TimerRefreshTimer();
     // Value 4 of the same device was written before 5 failed; every other device wrote all.
     EXPECT_EQ(Rows("1"), 9);
@@ -412,9 +410,9 @@ TEST_F(NetworkTest, AFailingArchiveStepWritesNothingThatTick)
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_NE(Boxes()[0].text.find("arhiva u kvaru"), std::string::npos) << Boxes()[0].text;
     EXPECT_EQ(Boxes()[0].icon, BoxIcon::Error);
-    EXPECT_EQ(Rows("Privremen <> 0"), 11);  // not deleted
-    EXPECT_EQ(Rows("Privremen = 0"), 1);    // nothing written
-    EXPECT_EQ(f.MeasurementWriter().Ticks(), 0);             // the next try is a whole period later
+    EXPECT_EQ(Rows("Privremen <> 0"), 11);        // not deleted
+    EXPECT_EQ(Rows("Privremen = 0"), 1);          // nothing written
+    EXPECT_EQ(f.MeasurementWriter().Ticks(), 0);  // the next try is a whole period later
 
     // A database that refuses the pass as a whole.
     db.Exec("DROP TRIGGER kvar");
@@ -569,8 +567,11 @@ TEST_F(NetworkTest, WorkOrderNoticesLetTheTimersRunAndComeOneAfterTheOther)
 
 TEST_F(NetworkTest, AnUnfinishedWorkOrderIsTakenUpAtStart)
 {
-    db.Exec("INSERT INTO RadniNalog (RedniBroj, Naziv, Opis, Program, Start, Zavrsen) VALUES (76, 'a', 'b', 4, 40000, 0)");
-    db.Exec("INSERT INTO RadniNalog (RedniBroj, Naziv, Opis, Program, Start, Zavrsen) VALUES (77, 'Sarza 7', 'Bukva', 5, 45000, 0)");
+    db.Exec(
+        "INSERT INTO RadniNalog (RedniBroj, Naziv, Opis, Program, Start, Zavrsen) VALUES (76, 'a', 'b', 4, 40000, 0)");
+    db.Exec(
+        "INSERT INTO RadniNalog (RedniBroj, Naziv, Opis, Program, Start, Zavrsen) VALUES (77, 'Sarza 7', 'Bukva', 5, "
+        "45000, 0)");
     TestForm& f = Form();
     EXPECT_TRUE(f.WorkOrders().Recording());
     EXPECT_EQ(f.WorkOrders().RecordedProcessNumber(), 77);
@@ -608,7 +609,7 @@ TEST_F(NetworkTest, ProcessButtonsCommandTheProgrammerOnlyOnYes)
     f.StopProgramaBtnClick();
     EXPECT_EQ(Bus().QueueSize(), 0u);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Startujete izvrsenje programa. Da li ste sigurni?",
-                                                  "Prekidate izvrsenje programa. Da li ste sigurni?"}));
+                                                 "Prekidate izvrsenje programa. Da li ste sigurni?"}));
     EXPECT_EQ(op.boxes[0].kind, "yesnocancel");
     EXPECT_EQ(op.boxes[0].icon, BoxIcon::Warning);
 
@@ -638,7 +639,8 @@ TEST_F(NetworkTest, ProcessButtonsCommandTheProgrammerOnlyOnYes)
 
 TEST_F(NetworkTest, TheDescriptionIsEditedInPlaceAndPosted)
 {
-    db.Exec("INSERT INTO RadniNalog (RedniBroj, Naziv, Opis, Program, Start, Zavrsen) VALUES (77, 'x', 'y', 5, 45000, 0)");
+    db.Exec(
+        "INSERT INTO RadniNalog (RedniBroj, Naziv, Opis, Program, Start, Zavrsen) VALUES (77, 'x', 'y', 5, 45000, 0)");
     TestForm& f = Form();
     TProcessStrip& s = *f.ProcessStrip;
     QTest::keyClicks(s.NazivEdit, "RN-2024/17");
@@ -703,7 +705,7 @@ TEST_F(NetworkTest, APageMakesRoomWhenADockedPanelsEditorOpens)
 {
     settings.online = true;
     TestForm& f = Form(false);
-    f.show();  // the first show builds the network
+    f.show();                                          // the first show builds the network
     f.PageControl->setCurrentWidget(f.TabSheetMreza);  // the operator looks at the panels
     TDeviceType* panel = Panel("Klimakomora");
     QWidget* page = panel->parentWidget();

@@ -56,8 +56,8 @@ protected:
         QDir::setCurrent(db.Dir());  // the program opens Dudured.ido from its current folder
         Bus().Clear();
         ScriptedOperator::Instance().Clear();
-        std::vector<std::string> args{"--stdin", "--baud", "57600", "--time-scale", "60", "--link",
-                                      (db.Dir() + "/bus").toStdString()};
+        std::vector<std::string> args{
+            "--stdin", "--baud", "57600", "--time-scale", "60", "--link", (db.Dir() + "/bus").toStdString()};
         for (const QString& device : dbinit::SimArgs(db.Path()).split(' '))
             args.push_back(device.toStdString());
         sim = std::make_unique<SimProcess>(args);
@@ -107,7 +107,8 @@ protected:
                 answered = answered && FrontAnswered(*d);
             if (answered)
                 return true;
-            // Idle: the queue empty and the exchange that was on the line when it emptied done (the thread has begun another pass).
+            // Idle: the queue empty and the exchange that was on the line when it emptied done (the thread has begun
+            // another pass).
             const Comm* comm = TheComm();
             if (!comm || !Bus().QueueEmpty()) {
                 wasEmpty = false;
@@ -215,8 +216,8 @@ TEST_F(NetworkEndToEnd, TheWholeProgramRunsAgainstTheSimulatedBus)
     f.TimerRefreshTimer();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Merenja WHERE Privremen <> 0 AND Status = 0"), 11);
     for (TDeviceType* d : f.Network().Devices()) {
-        const int idValue = Count(QStringLiteral("SELECT MIN(ID_Value) FROM Vrednosti_Test WHERE ID_Uredjaja = %1")
-                                      .arg(d->DbDeviceId));
+        const int idValue =
+            Count(QStringLiteral("SELECT MIN(ID_Value) FROM Vrednosti_Test WHERE ID_Uredjaja = %1").arg(d->DbDeviceId));
         const QString mnemonic =
             db.Scalar(QStringLiteral("SELECT p.Mnemonik FROM Vrednosti_Test v JOIN Parametri p ON p.ID_Parametra = "
                                      "v.ID_Parametra WHERE v.ID_Value = %1")
@@ -394,8 +395,8 @@ TEST_F(NetworkEndToEnd, ABoxLeftOpenStopsNeitherPollingNorTheRecord)
 
     op.whileOpen = [&] {
         checkRows = [&] {
-            for (const auto& [id, d, m] : {std::tuple{4, klima, "1PV"}, {5, klima, "2PV"}, {7, vlaga, "1PV"},
-                                           {8, vlaga, "2PV"}})
+            for (const auto& [id, d, m] :
+                 {std::tuple{4, klima, "1PV"}, {5, klima, "2PV"}, {7, vlaga, "1PV"}, {8, vlaga, "2PV"}})
                 rowHoldsCurrentValue(id, d, m);
         };
         for (int i = 0; i < 30; ++i)

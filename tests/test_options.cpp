@@ -190,7 +190,7 @@ TEST_F(OptionsTest, HelpOpensTheOptionsTopic)
     SetHelpHandler([](int context) { opened.push_back(context); });
     TOptionForm f({"ttyS0", 3, 1});
     f.show();
-    QTest::keyClick(f.Comms, Qt::Key_F1);  // F1 anywhere in the dialog
+    QTest::keyClick(f.Comms, Qt::Key_F1);          // F1 anywhere in the dialog
     QEvent whatsThis(QEvent::EnterWhatsThisMode);  // the title bar's help button
     QApplication::sendEvent(&f, &whatsThis);
     SetHelpHandler(nullptr);
@@ -200,8 +200,8 @@ TEST_F(OptionsTest, HelpOpensTheOptionsTopic)
 
 TEST_F(OptionsTest, ThePortIsMatchedExactlyAndAStableNameIsAPortOfItsOwn)
 {
-    const std::pair<QString, int> cases[] = {
-        {"ttyUSB0", 1}, {"ttyusb0", -1}, {"/dev/ttyUSB0", -1}, {"COM1", -1}, {ports[2].name, 2}, {"", -1}};
+    const std::pair<QString, int> cases[] = {{"ttyUSB0", 1}, {"ttyusb0", -1},    {"/dev/ttyUSB0", -1},
+                                             {"COM1", -1},   {ports[2].name, 2}, {"", -1}};
     for (const auto& [current, selected] : cases) {
         TOptionForm f({current, 3, 1});
         EXPECT_EQ(f.Comms->currentIndex(), selected) << current.toStdString();
@@ -270,10 +270,11 @@ TEST_F(OptionsTest, CancelAfterChangingAllThreeLeavesSettingsStoreAndPortAsTheyW
     // A wrong password, then the password dialog closed: the options never show.
     shown = 0;
     Play({[](QDialog& d) {
-        auto& dlg = dynamic_cast<TPasswordDlg&>(d);
-        dlg.Password->setText("wrong");
-        dlg.OKBtnClick();
-    }}, &shown);
+             auto& dlg = dynamic_cast<TPasswordDlg&>(d);
+             dlg.Password->setText("wrong");
+             dlg.OKBtnClick();
+         }},
+         &shown);
     EXPECT_FALSE(RunOptionsCommand(nullptr, settings));
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(QFile::exists(dir.filePath("settings.conf")));

@@ -51,7 +51,7 @@ TEST_F(OptionsEndToEnd, OkReopensThePortAtTheNewSpeed)
             password->OKBtnClick();
         } else if (auto* options = dynamic_cast<TOptionForm*>(&d)) {
             EXPECT_EQ(options->Comms->currentIndex(), 1);  // the port in use
-            options->BRates->setCurrentIndex(5);            // 19200
+            options->BRates->setCurrentIndex(5);           // 19200
             options->OKBtnClick();
         }
         return d.result();

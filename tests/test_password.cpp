@@ -86,15 +86,9 @@ TEST_F(PasswordTest, OnlyTheExactPasswordIsAccepted)
         const char* entered;
         bool accepted;
     } cases[] = {
-        {"Vardu", "Vardu", true},
-        {"Vardu", "vardu", false},
-        {"Vardu", "VARDU", false},
-        {"Vardu", "Vardu ", false},
-        {"Vardu", "", false},
-        {"", "", true},
-        {"", "x", false},
-        {"šifra", "šifra", true},
-        {"šifra", "Šifra", false},
+        {"Vardu", "Vardu", true},   {"Vardu", "vardu", false}, {"Vardu", "VARDU", false},
+        {"Vardu", "Vardu ", false}, {"Vardu", "", false},      {"", "", true},
+        {"", "x", false},           {"šifra", "šifra", true},  {"šifra", "Šifra", false},
     };
     auto& op = ScriptedOperator::Instance();
     for (const auto& c : cases) {
@@ -172,12 +166,8 @@ TEST_F(PasswordTest, ChangeDialogAcceptsOnlyAMatchingNonEmptyEntry)
         const char* confirmed;
         bool accepted;
     } cases[] = {
-        {"nova", "nova", true},
-        {"nova", "Nova", false},
-        {"nova", "novа", false},  // Cyrillic a
-        {"nova", "", false},
-        {"", "nova", false},
-        {"", "", false},
+        {"nova", "nova", true}, {"nova", "Nova", false}, {"nova", "novа", false},  // Cyrillic a
+        {"nova", "", false},    {"", "nova", false},     {"", "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.entered) + " / " + c.confirmed);

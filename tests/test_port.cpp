@@ -101,9 +101,8 @@ TEST(PortSettings, SpeedTableAndOutOfRangeIndex)
 TEST(PortSettings, DevicePaths)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"COM1", "/dev/ttyS0"},     {"COM12", "/dev/ttyS11"},          {"com3", "/dev/ttyS2"},
-        {"/dev/ttyUSB0", "/dev/ttyUSB0"}, {"/tmp/bus", "/tmp/bus"}, {"ttyUSB1", "/dev/ttyUSB1"},
-        {"COM0", "/dev/COM0"},
+        {"COM1", "/dev/ttyS0"},   {"COM12", "/dev/ttyS11"},    {"com3", "/dev/ttyS2"}, {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+        {"/tmp/bus", "/tmp/bus"}, {"ttyUSB1", "/dev/ttyUSB1"}, {"COM0", "/dev/COM0"},
     };
     for (auto [name, path] : cases)
         EXPECT_EQ(DevicePathForPortName(name), path) << name;
@@ -137,7 +136,8 @@ TEST(OpenPort, OpensAtTheIndexedSpeedRaw)
     PtyPeer peer;
     PortName = peer.Path();
     // 14400 and 28800 have no termios constant: they must still come out at their real rates.
-    const std::pair<int, int> cases[] = {{0, 1200}, {3, 9600}, {4, 14400}, {6, 28800}, {7, 57600}, {9, 9600}, {-2, 9600}};
+    const std::pair<int, int> cases[] = {{0, 1200},  {3, 9600}, {4, 14400}, {6, 28800},
+                                         {7, 57600}, {9, 9600}, {-2, 9600}};
     for (auto [index, baud] : cases) {
         SpeedIndex = index;
         ASSERT_EQ(OpenPort(), 0) << PortError();

@@ -61,8 +61,13 @@ protected:
     // Interleaved and shared minutes of the first two channels; the others stay empty.
     void Fill()
     {
-        for (auto [id, minute, value] : {std::tuple{1, 0, 20.5}, {1, 2, 21.0}, {1, 4, 21.25}, {2, 1, 30.25},
-                                         {2, 2, 31.0}, {2, 5, -1.5}, {1, 90, 99.0}})
+        for (auto [id, minute, value] : {std::tuple{1, 0, 20.5},
+                                         {1, 2, 21.0},
+                                         {1, 4, 21.25},
+                                         {2, 1, 30.25},
+                                         {2, 2, 31.0},
+                                         {2, 5, -1.5},
+                                         {1, 90, 99.0}})
             Archive(id, minute, value);
     }
     static QByteArray Read(const QString& path)
@@ -98,8 +103,8 @@ TEST_F(ReportCmd, ByWorkOrderTakesTheOrdersSpanAndTitles)
 {
     Fill();
     Order(12, "Serija A", "Sušenje bukve", 1, 4, true);
-    const auto r = RunTool("tarvo-report", {db.Path(), "--report", kReport, "--work-order", "12", "--csv",
-                                            Out("r.csv"), "--table-pdf", Out("t.pdf"), "--pdf", Out("c.pdf")});
+    const auto r = RunTool("tarvo-report", {db.Path(), "--report", kReport, "--work-order", "12", "--csv", Out("r.csv"),
+                                            "--table-pdf", Out("t.pdf"), "--pdf", Out("c.pdf")});
     ASSERT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(Read(Out("r.csv")), kHeading +
                                       "15/03/2023 00:01:00,,30.25,,,,\r\n"
@@ -108,9 +113,9 @@ TEST_F(ReportCmd, ByWorkOrderTakesTheOrdersSpanAndTitles)
     if (!HavePoppler())
         GTEST_SKIP() << "pdftotext is not installed";
     const QString table = Pdf(Out("t.pdf"));
-    for (const QString& line : {QStringLiteral("Susara 1 - temperature: Serija A ID:12"), QStringLiteral("Sušenje bukve"),
-                                QStringLiteral("15/03/2023 00:01 - 15/03/2023 00:04"), QStringLiteral("30.25"),
-                                QStringLiteral("str. 1/1")})
+    for (const QString& line :
+         {QStringLiteral("Susara 1 - temperature: Serija A ID:12"), QStringLiteral("Sušenje bukve"),
+          QStringLiteral("15/03/2023 00:01 - 15/03/2023 00:04"), QStringLiteral("30.25"), QStringLiteral("str. 1/1")})
         EXPECT_TRUE(table.contains(line)) << line.toStdString() << "\n" << table.toStdString();
     EXPECT_TRUE(Pdf(Out("c.pdf"), "pdfinfo").contains(QRegularExpression("Pages:\\s+1\\n")));
     const QString chart = Pdf(Out("c.pdf"));
@@ -181,8 +186,8 @@ TEST_F(ReportCmd, UnwritableOutputIsAnErrorOfItsOwn)
     EXPECT_EQ(r.rc, 1);
     EXPECT_NE(r.err.find("nema/r.csv"), std::string::npos) << r.err;
     for (const char* option : {"--pdf", "--table-pdf"}) {
-        const auto p = RunTool("tarvo-report", {db.Path(), "--report-id", "1", "--from", "15/03/2023 00:00:00",
-                                                "--to", "15/03/2023 01:00:00", option, Out("nema/c.pdf")});
+        const auto p = RunTool("tarvo-report", {db.Path(), "--report-id", "1", "--from", "15/03/2023 00:00:00", "--to",
+                                                "15/03/2023 01:00:00", option, Out("nema/c.pdf")});
         EXPECT_EQ(p.rc, 1) << option;
         EXPECT_NE(p.err.find("nema/c.pdf cannot be written"), std::string::npos) << p.err;
     }

@@ -79,9 +79,9 @@ TEST(ReportRows, SharedAndInterleavedTimesGiveOneRowPerTime)
     Fixture f;
     f.Add("A", {{kT0, 1}, {kT0 + kMin, 2}, {kT0 + 3 * kMin, 4}});
     f.Add("B", {{kT0, 10}, {kT0 + 2 * kMin, 30}, {kT0 + 3 * kMin, 40}, {kT0 + 4 * kMin, 50}});
-    EXPECT_EQ(Lines(f.Rows()), QStringList({"05/03/2017 14:00:00|1.00|10.00", "05/03/2017 14:01:00|2.00|",
-                                            "05/03/2017 14:02:00||30.00", "05/03/2017 14:03:00|4.00|40.00",
-                                            "05/03/2017 14:04:00||50.00"}));
+    EXPECT_EQ(Lines(f.Rows()),
+              QStringList({"05/03/2017 14:00:00|1.00|10.00", "05/03/2017 14:01:00|2.00|", "05/03/2017 14:02:00||30.00",
+                           "05/03/2017 14:03:00|4.00|40.00", "05/03/2017 14:04:00||50.00"}));
 }
 
 TEST(ReportRows, RepeatedTimeKeepsEveryPoint)
@@ -132,7 +132,7 @@ TEST(ReportRows, ValueTexts)
         {0, "0.00"},
         {-0.001, "0.00"},
         {-199.9, "-199.90"},
-        {0.125, "0.13"},      // an exact tie rounds away from zero
+        {0.125, "0.13"},  // an exact tie rounds away from zero
         {-0.125, "-0.13"},
         {2.3449997901916504, "2.34"},  // rounded once from the single value, not twice
         {99999.99, "99999.99"},
@@ -207,12 +207,8 @@ TEST(ReportRows, TitlesThatHoldSeparatorsAreQuoted)
         const char* title;
         const char* field;
     } cases[] = {
-        {"Komora 1", "Komora 1"},
-        {"Peć, gornja", "\"Peć, gornja\""},
-        {"Sonda \"A\"", "\"Sonda \"\"A\"\"\""},
-        {"Dva\nreda", "\"Dva\nreda\""},
-        {"CR\rtu", "\"CR\rtu\""},
-        {"Temperatura(°C)", "Temperatura(°C)"},
+        {"Komora 1", "Komora 1"},       {"Peć, gornja", "\"Peć, gornja\""}, {"Sonda \"A\"", "\"Sonda \"\"A\"\"\""},
+        {"Dva\nreda", "\"Dva\nreda\""}, {"CR\rtu", "\"CR\rtu\""},           {"Temperatura(°C)", "Temperatura(°C)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CsvField(QString::fromUtf8(c.title)).toStdString(), c.field);
@@ -282,9 +278,8 @@ TEST_F(CsvWriteFailure, CancelKeepsTheOldFileAndLeavesNothingElse)
     PutOld();
     QString error = QStringLiteral("x");
     int calls = 0;
-    EXPECT_FALSE(WriteReportCsv(target, QStringLiteral("Vreme"), f.Rows(), &error, [&](int, int) {
-        return ++calls < 2;
-    }));
+    EXPECT_FALSE(
+        WriteReportCsv(target, QStringLiteral("Vreme"), f.Rows(), &error, [&](int, int) { return ++calls < 2; }));
     EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(ReadAll(target), QByteArray("stari sadrzaj\r\n"));

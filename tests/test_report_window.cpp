@@ -152,9 +152,8 @@ TEST_F(ReportWindowTest, BuiltFromTheRequestAndTheCurrentDefinition)
 
     EXPECT_EQ(form->ReportStart, kDay);
     EXPECT_EQ(form->ReportEnd, kDay + 1);
-    EXPECT_EQ(form->TitleLines(),
-              QStringList({QStringLiteral("Komora"), QStringLiteral("Izvestaj po vremenu:"),
-                           QStringLiteral("15/03/2023 00:00 - 16/03/2023 00:00")}));
+    EXPECT_EQ(form->TitleLines(), QStringList({QStringLiteral("Komora"), QStringLiteral("Izvestaj po vremenu:"),
+                                               QStringLiteral("15/03/2023 00:00 - 16/03/2023 00:00")}));
     EXPECT_TRUE(form->DBChart_Report->title().contains(QStringLiteral("Izvestaj po vremenu:")));
     EXPECT_EQ(form->AxisValue->min(), -10);
     EXPECT_EQ(form->AxisValue->max(), 80);
@@ -178,13 +177,11 @@ TEST_F(ReportWindowTest, BuiltFromTheRequestAndTheCurrentDefinition)
     // The texts come from the string table when shown; the hints go to the hints line.
     Show(*form);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Izvestaj"));
-    const std::pair<QAction*, const char*> entries[] = {{form->Zatvori1, "Zatvoti"},
-                                                        {form->Stampaj1, "Stampaj"},
-                                                        {form->Tabelarniprikaz1, "Tabela"},
-                                                        {form->Upisiufajl2, "Upisi u fajl..."},
-                                                        {form->Opcije1, "Opcije"},
-                                                        {form->Prikazigrid1, "Prikaži grid"},
-                                                        {form->Crnobelo1, "Crno-belo"}};
+    const std::pair<QAction*, const char*> entries[] = {
+        {form->Zatvori1, "Zatvoti"},        {form->Stampaj1, "Stampaj"},
+        {form->Tabelarniprikaz1, "Tabela"}, {form->Upisiufajl2, "Upisi u fajl..."},
+        {form->Opcije1, "Opcije"},          {form->Prikazigrid1, "Prikaži grid"},
+        {form->Crnobelo1, "Crno-belo"}};
     for (const auto& [action, text] : entries)
         EXPECT_EQ(action->text(), QString::fromUtf8(text));
     EXPECT_EQ(form->Zatvori1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
@@ -281,11 +278,12 @@ TEST_F(ReportWindowTest, CsvFileHoldsTheTimeAlignedRowsOfTheChart)
     form->SaveBtnClick();
     EXPECT_EQ(asked, 1);
 
-    const QByteArray expected = "Vreme,Komora 1,\"Komora, \"\"2\"\"\",\r\n"
-                                "15/03/2023 00:10:00,21.50,22.00,\r\n"
-                                "15/03/2023 00:15:00,,-3.50,\r\n"
-                                "15/03/2023 00:20:00,21.75,,\r\n"
-                                "15/03/2023 00:20:00,21.80,,\r\n";
+    const QByteArray expected =
+        "Vreme,Komora 1,\"Komora, \"\"2\"\"\",\r\n"
+        "15/03/2023 00:10:00,21.50,22.00,\r\n"
+        "15/03/2023 00:15:00,,-3.50,\r\n"
+        "15/03/2023 00:20:00,21.75,,\r\n"
+        "15/03/2023 00:20:00,21.80,,\r\n";
     EXPECT_EQ(ReadAll(path).toStdString(), expected.toStdString());
 
     // Cell for cell the rows that the table and the report command read.
@@ -603,7 +601,8 @@ TEST_F(ReportWindowTest, LongSeriesAreThinnedPerPixelColumnKeepingTheExtremes)
     QApplication::processEvents();
 
     const auto pixelOf = [&](const QPointF& value) {
-        return form->View->mapFromScene(form->DBChart_Report->mapToScene(form->DBChart_Report->mapToPosition(value, series)));
+        return form->View->mapFromScene(
+            form->DBChart_Report->mapToScene(form->DBChart_Report->mapToPosition(value, series)));
     };
     QImage screen = form->View->grab().toImage();
     EXPECT_EQ(screen.pixelColor(pixelOf(points[spike])), QColor(255, 0, 0));

@@ -133,7 +133,9 @@ TEST_F(RMVDispTest, FactoryBuildsTheDotMatrixLine)
 TEST_F(RMVDispTest, ShowsTheDisplayedTextOnlyOnline)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"23.4 52%", "23.4 52%"}, {"12:45:30", "12:45:30"}, {"TARVO   ", "TARVO   "},
+        {"23.4 52%", "23.4 52%"},
+        {"12:45:30", "12:45:30"},
+        {"TARVO   ", "TARVO   "},
         {"HI", "HI"},  // as reported: a short text keeps the display's right alignment
         {"", ""}};
     for (const auto& [dx, shown] : cases) {
@@ -175,15 +177,14 @@ TEST_F(RMVDispTest, F1OnACommandOpensItsHelpPage)
     const QString saved = QDir::currentPath();
     QDir::setCurrent(dir.path());
     QDir().mkpath("Help/help_rs");  // the built-in language's pages
-    for (const char* page : {"Help/help_rs/index.html", "Help/help_rs/11141.html", "Help/help_rs/11142.html",
-                             "Help/help_rs/11143.html"}) {
+    for (const char* page :
+         {"Help/help_rs/index.html", "Help/help_rs/11141.html", "Help/help_rs/11142.html", "Help/help_rs/11143.html"}) {
         QFile f(page);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     HelpPages help;
-    const std::pair<QAction*, QString> cases[] = {{d->SinhronizacijaVremena, "11141.html"},
-                                                  {d->PostaviPoruku, "11142.html"},
-                                                  {d->PodesiAlarme, "11143.html"}};
+    const std::pair<QAction*, QString> cases[] = {
+        {d->SinhronizacijaVremena, "11141.html"}, {d->PostaviPoruku, "11142.html"}, {d->PodesiAlarme, "11143.html"}};
     const auto pressF1 = [&] {
         QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
         QApplication::sendEvent(d->PosebneFunkcije, &f1);
@@ -216,14 +217,13 @@ TEST_F(RMVDispTest, ClockSettingGoesToEveryDeviceBehindTheReads)
     EXPECT_TRUE(d->PendingWrites.empty()) << "a network-wide write has no answer";
 
     // Day of the week counts from Sunday.
-    const std::pair<QDate, const char*> days[] = {{QDate(2017, 3, 4), ">0007"},
-                                                  {QDate(2017, 3, 6), ">0002"},
-                                                  {QDate(2024, 2, 29), ">0005"}};
+    const std::pair<QDate, const char*> days[] = {
+        {QDate(2017, 3, 4), ">0007"}, {QDate(2017, 3, 6), ">0002"}, {QDate(2024, 2, 29), ">0005"}};
     for (const auto& [date, weekday] : days)
         EXPECT_EQ(ClockTexts(QDateTime(date, QTime(0, 0)))[3], weekday) << date.toString().toStdString();
     const auto midnight = ClockTexts(QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0)));
-    EXPECT_EQ(midnight, (std::array<std::string, 8>{">0000", ">0000", ">0000", ">0007", ">0001", ">0001", ">0000",
-                                                     ">0080"}));
+    EXPECT_EQ(midnight,
+              (std::array<std::string, 8>{">0000", ">0000", ">0000", ">0007", ">0001", ">0001", ">0000", ">0080"}));
 }
 
 TEST_F(RMVDispTest, MessageIsCutOrPaddedAndAddressedAsTicked)
@@ -236,10 +236,8 @@ TEST_F(RMVDispTest, MessageIsCutOrPaddedAndAddressedAsTicked)
     };
     const Case cases[] = {
         {"ABCDEFGHIJ", false, false, AddressOwn, "ABCDEFGH"},  // the box takes 8 characters
-        {"Hi", false, false, AddressOwn, "Hi      "},
-        {"", false, false, AddressOwn, "        "},
-        {"Sve", true, false, AddressGroup, "Sve     "},
-        {"Svi", false, true, AddressNetwork, "Svi     "},
+        {"Hi", false, false, AddressOwn, "Hi      "},         {"", false, false, AddressOwn, "        "},
+        {"Sve", true, false, AddressGroup, "Sve     "},       {"Svi", false, true, AddressNetwork, "Svi     "},
         {"Svi", true, true, AddressNetwork, "Svi     "},
     };
     const int tx = d->IndexOf("TX");
@@ -374,17 +372,17 @@ TEST_F(RMVDispTest, AlarmDialogWritesOnlyWhatChanged)
     for (int k = 0; k < 8; ++k)
         Set(std::to_string(k + 1) + "AL", stored[k]);
     Operator<TAlarmiDlg>([](TAlarmiDlg& dlg) {
-        dlg.Alarmi[0]->setChecked(false);             // switched off
-        dlg.Alarmi[1]->setChecked(true);              // switched on at a new time
+        dlg.Alarmi[0]->setChecked(false);  // switched off
+        dlg.Alarmi[1]->setChecked(true);   // switched on at a new time
         dlg.Vremena[1]->setTime(QTime(6, 15));
-        dlg.Vremena[2]->setTime(QTime(6, 1));         // moved
-        dlg.Vremena[3]->setTime(QTime(9, 0));         // moved and back again: unchanged
+        dlg.Vremena[2]->setTime(QTime(6, 1));  // moved
+        dlg.Vremena[3]->setTime(QTime(9, 0));  // moved and back again: unchanged
         dlg.Vremena[3]->setTime(QTime(8, 0));
-        dlg.Alarmi[4]->setChecked(true);              // switched on at 00:00
-        dlg.Alarmi[5]->setChecked(true);              // an invalid stored time, now a real one
+        dlg.Alarmi[4]->setChecked(true);  // switched on at 00:00
+        dlg.Alarmi[5]->setChecked(true);  // an invalid stored time, now a real one
         dlg.Vremena[5]->setTime(QTime(23, 0));
-        dlg.Vremena[6]->setTime(QTime(5, 5));         // 7: picker moved ...
-        dlg.Alarmi[6]->setChecked(false);             // ... but the alarm switched off
+        dlg.Vremena[6]->setTime(QTime(5, 5));  // 7: picker moved ...
+        dlg.Alarmi[6]->setChecked(false);      // ... but the alarm switched off
         dlg.OKBtn->click();
     });
     d->PodesiAlarme->trigger();

@@ -38,7 +38,7 @@ TEST(SetPort, WritesThePortOfTheNamedInstallation)
     EXPECT_EQ(after.value(QStringLiteral("Width")).toInt(), 1024);
     EXPECT_EQ(after.value(QStringLiteral("Password")).toString(), "tajna");
 
-    for (const QStringList& bad : {QStringList{}, QStringList{"demo", "/tmp/x/bus"}, QStringList{"demo", "/tmp/x/bus", "8"},
-                                   QStringList{"demo", "", "3"}})
+    for (const QStringList& bad : {QStringList{}, QStringList{"demo", "/tmp/x/bus"},
+                                   QStringList{"demo", "/tmp/x/bus", "8"}, QStringList{"demo", "", "3"}})
         EXPECT_EQ(SetPort(config.path(), bad), 2);
 }

@@ -24,10 +24,7 @@ protected:
 
     Settings Store(const QString& folder = "Hala1") { return Settings(Settings::kOrganisation, folder); }
 
-    QString FileOf(const QString& folder) const
-    {
-        return home.path() + "/TARVO Divoderade/" + folder + ".conf";
-    }
+    QString FileOf(const QString& folder) const { return home.path() + "/TARVO Divoderade/" + folder + ".conf"; }
 
     void WriteFile(const QString& folder, const QByteArray& content)
     {
@@ -58,8 +55,7 @@ TEST_F(SettingsTest, FirstStartCreatesOnlyTheLinkAndGeometryValues)
     s.Load();
 
     QSettings stored(FileOf("Hala1"), QSettings::IniFormat);
-    EXPECT_EQ(stored.allKeys(),
-              QStringList({"BaudRate", "CommPort", "Height", "LeftPos", "TopPos", "Width"}));
+    EXPECT_EQ(stored.allKeys(), QStringList({"BaudRate", "CommPort", "Height", "LeftPos", "TopPos", "Width"}));
     EXPECT_EQ(stored.value("CommPort").toString(), "COM1");
     EXPECT_EQ(stored.value("BaudRate").toInt(), 3);
     EXPECT_EQ(stored.value("LeftPos").toInt(), 10);
@@ -85,9 +81,10 @@ TEST_F(SettingsTest, FirstStartCreatesOnlyTheLinkAndGeometryValues)
 
 TEST_F(SettingsTest, PresentValuesAreReadAndKept)
 {
-    const QByteArray content = "[General]\nOnline=false\nCommPort=/dev/ttyUSB0\nBaudRate=7\n"
-                               "PeriodUpisa=999\nPassword=tajna\nLanguage=English\n"
-                               "LeftPos=-20\nTopPos=0\nHeight=480\nWidth=1024\n";
+    const QByteArray content =
+        "[General]\nOnline=false\nCommPort=/dev/ttyUSB0\nBaudRate=7\n"
+        "PeriodUpisa=999\nPassword=tajna\nLanguage=English\n"
+        "LeftPos=-20\nTopPos=0\nHeight=480\nWidth=1024\n";
     WriteFile("Hala1", content);
     Settings s = Store();
     s.Load();
@@ -145,21 +142,18 @@ TEST_F(SettingsTest, WrongKindsEndStartUpWithAClearErrorAndLoseNothing)
         const char* value;
         const char* problem;
     } cases[] = {
-        {"BaudRate", "abc", "is not a whole number"},
-        {"Online", "maybe", "is not true or false"},
-        {"PeriodUpisa", "2.5", "is not a whole number"},
-        {"Width", "wide", "is not a whole number"},
+        {"BaudRate", "abc", "is not a whole number"},    {"Online", "maybe", "is not true or false"},
+        {"PeriodUpisa", "2.5", "is not a whole number"}, {"Width", "wide", "is not a whole number"},
         {"Password", "ab, cd", "is not a single text"},
     };
-    const QByteArrayList good = {"CommPort=COM2", "BaudRate=3", "PeriodUpisa=5", "Password=x",
-                                 "Online=true", "LeftPos=10", "TopPos=10", "Height=600", "Width=800"};
+    const QByteArrayList good = {"CommPort=COM2", "BaudRate=3", "PeriodUpisa=5", "Password=x", "Online=true",
+                                 "LeftPos=10",    "TopPos=10",  "Height=600",    "Width=800"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name + std::string("=") + c.value);
         // A complete store with one bad value.
         QByteArray content = "[General]\n";
         for (const QByteArray& line : good)
-            content += (line.startsWith(QByteArray(c.name) + "=") ? c.name + QByteArray("=") + c.value
-                                                                 : line) + "\n";
+            content += (line.startsWith(QByteArray(c.name) + "=") ? c.name + QByteArray("=") + c.value : line) + "\n";
         WriteFile("Hala1", content);
         Settings s = Store();
         try {
@@ -224,10 +218,8 @@ TEST_F(SettingsTest, SavedValuesSurviveARestart)
     EXPECT_FALSE(r.online);
     EXPECT_EQ(r.password, s.password);
     EXPECT_EQ(r.languageName, "English");
-    EXPECT_EQ((std::vector<int>{r.leftPos, r.topPos, r.height, r.width}),
-              (std::vector<int>{-5, 7, 500, 700}));
-    EXPECT_EQ(QSettings(FileOf("Hala1"), QSettings::IniFormat).value("Path").toString(),
-              "/srv/baza/Dudured.ido");
+    EXPECT_EQ((std::vector<int>{r.leftPos, r.topPos, r.height, r.width}), (std::vector<int>{-5, 7, 500, 700}));
+    EXPECT_EQ(QSettings(FileOf("Hala1"), QSettings::IniFormat).value("Path").toString(), "/srv/baza/Dudured.ido");
 }
 
 TEST_F(SettingsTest, AStoreThatCannotBeWrittenIsReported)

@@ -86,27 +86,27 @@ TEST(SimBus, WritesAreJudgedAgainstTheTable)
         const char* readBack;  // value text afterwards (null: not checked)
     } cases[] = {
         {0, "1SP", "25.0", ACK, "25.0"},
-        {0, "1SP", "-99.0", ACK, "-99.0"},    // the editor's range: whole degrees of the table
+        {0, "1SP", "-99.0", ACK, "-99.0"},  // the editor's range: whole degrees of the table
         {0, "1SP", "-99.9", NAK, "-99.0"},
-        {0, "1SP", "80.1", NAK, "-99.0"},     // above the maximum set point "1HS" (80.0)
-        {0, "1SP", "12,5", NAK, nullptr},     // comma is no decimal separator
+        {0, "1SP", "80.1", NAK, "-99.0"},  // above the maximum set point "1HS" (80.0)
+        {0, "1SP", "12,5", NAK, nullptr},  // comma is no decimal separator
         {0, "1SP", "abc", NAK, nullptr},
         {0, "1SP", "", NAK, nullptr},
-        {0, "1FO", "1.0", ACK, "1"},          // choices take the index the program writes
-        {0, "1FO", "2.0", NAK, "1"},          // past the last choice
-        {0, "1FO", "0.5", NAK, "1"},          // not an index
-        {0, "1PV", "30.0", NAK, nullptr},     // measured value is read-only
+        {0, "1FO", "1.0", ACK, "1"},       // choices take the index the program writes
+        {0, "1FO", "2.0", NAK, "1"},       // past the last choice
+        {0, "1FO", "0.5", NAK, "1"},       // not an index
+        {0, "1PV", "30.0", NAK, nullptr},  // measured value is read-only
         {0, "II", ">7101", NAK, ">7101"},
         {0, "VO", "13.0", NAK, "12"},
-        {0, "ZZ", "1.0", NAK, nullptr},       // unknown mnemonic
-        {0, "SW", ">0004", ACK, nullptr},     // keyboard lock, checked below
+        {0, "ZZ", "1.0", NAK, nullptr},    // unknown mnemonic
+        {0, "SW", ">0004", ACK, nullptr},  // keyboard lock, checked below
         {0, "SW", ">004", NAK, nullptr},
         {0, "SW", ">00G0", NAK, nullptr},
-        {1, "HA", "200.0", ACK, "200"},       // decimals 0: stored as the controller shows it
+        {1, "HA", "200.0", ACK, "200"},  // decimals 0: stored as the controller shows it
         {1, "r1", "2.5", ACK, "2.50"},
         {1, "PN", "9.0", NAK, "1"},
         {1, "PN", "3.0", ACK, "3"},
-        {1, "XP", "0.0", NAK, nullptr},       // below the least proportional band
+        {1, "XP", "0.0", NAK, nullptr},  // below the least proportional band
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WriteReq(bus, c.group, 1, c.mnemonic, c.value), Bytes{c.reply}) << c.mnemonic << " " << c.value;
@@ -116,8 +116,9 @@ TEST(SimBus, WritesAreJudgedAgainstTheTable)
     }
     EXPECT_EQ(StatusDigit(bus, 0, 1, 4), 4);  // the keyboard lock written above
     // The byte-exact example write: 25.0 to 1SP at address 01.
-    EXPECT_EQ(bus.Transact({0x04, 0x30, 0x30, 0x31, 0x31, 0x02, 0x31, 0x53, 0x50, 0x32, 0x35, 0x2E, 0x30, 0x03, 0x28}, 0),
-              Bytes{ACK});
+    EXPECT_EQ(
+        bus.Transact({0x04, 0x30, 0x30, 0x31, 0x31, 0x02, 0x31, 0x53, 0x50, 0x32, 0x35, 0x2E, 0x30, 0x03, 0x28}, 0),
+        Bytes{ACK});
 }
 
 TEST(SimBus, WriteWithWrongBlockCheckIsIgnored)
@@ -296,8 +297,9 @@ TEST(SimBus, RandomTrafficNeverBreaksIt)
     }
     std::mt19937 rng(99);
     auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
-    const char* values[] = {"1.0", "-1.0", "0.0", "9999.0", "-999.0", "25.5", "1e3", ">FFFF", ">0000", ">00A8",
-                            ">12", "HELLO", "", "  7", "3.0", "8.0", "0.1", "12345678901", "-0", "nan", "inf"};
+    const char* values[] = {"1.0",   "-1.0",  "0.0",   "9999.0",      "-999.0", "25.5", "1e3",
+                            ">FFFF", ">0000", ">00A8", ">12",         "HELLO",  "",     "  7",
+                            "3.0",   "8.0",   "0.1",   "12345678901", "-0",     "nan",  "inf"};
     double now = 0;
     for (int k = 0; k < 20000; ++k) {
         now += 0.5;
@@ -306,25 +308,25 @@ TEST(SimBus, RandomTrafficNeverBreaksIt)
         const std::string m = t.Params[pick(static_cast<size_t>(t.ParamCount))].Mnemonic;
         Bytes frame;
         switch (pick(4)) {
-        case 0:
-            for (size_t n = pick(30); n > 0; --n)
-                frame.push_back(static_cast<uint8_t>(pick(256)));
-            break;
-        case 1: {
-            std::string v = values[pick(std::size(values))];
-            if (pick(4) == 0)
-                v = std::string(pick(12), static_cast<char>(pick(128)));
-            frame = BuildWriteRequest(static_cast<uint8_t>(dev->Group()), static_cast<uint8_t>(dev->Unit()),
-                                      static_cast<int>(pick(3)), m, v);
-            break;
-        }
-        case 2: {
-            frame = BuildReadRequest(static_cast<uint8_t>(dev->Group()), static_cast<uint8_t>(dev->Unit()), m);
-            frame.resize(pick(frame.size()) + 1);  // cut off
-            break;
-        }
-        default:
-            frame = BuildReadRequest(static_cast<uint8_t>(dev->Group()), static_cast<uint8_t>(dev->Unit()), m);
+            case 0:
+                for (size_t n = pick(30); n > 0; --n)
+                    frame.push_back(static_cast<uint8_t>(pick(256)));
+                break;
+            case 1: {
+                std::string v = values[pick(std::size(values))];
+                if (pick(4) == 0)
+                    v = std::string(pick(12), static_cast<char>(pick(128)));
+                frame = BuildWriteRequest(static_cast<uint8_t>(dev->Group()), static_cast<uint8_t>(dev->Unit()),
+                                          static_cast<int>(pick(3)), m, v);
+                break;
+            }
+            case 2: {
+                frame = BuildReadRequest(static_cast<uint8_t>(dev->Group()), static_cast<uint8_t>(dev->Unit()), m);
+                frame.resize(pick(frame.size()) + 1);  // cut off
+                break;
+            }
+            default:
+                frame = BuildReadRequest(static_cast<uint8_t>(dev->Group()), static_cast<uint8_t>(dev->Unit()), m);
         }
         ASSERT_NO_THROW(bus.Transact(frame, now));
         const Bytes reply = ReadReq(bus, dev->Group(), dev->Unit(), m, now);

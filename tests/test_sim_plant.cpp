@@ -45,8 +45,8 @@ TEST_F(ProgrammerFixture, ProgramRunsItsSegmentsAndEndsByItself)
         const char* sp;
         const char* te;
     } steps[] = {
-        {0, 0, "20.0", "20"},    {600, 0, "40.0", "10"},  {1199, 0, "60.0", "1"}, {1500, 1, "60.0", "5"},
-        {1790, 1, "60.0", "1"},  {2400, 2, "70.0", "10"}, {3300, 3, "80.0", "5"},
+        {0, 0, "20.0", "20"},   {600, 0, "40.0", "10"},  {1199, 0, "60.0", "1"}, {1500, 1, "60.0", "5"},
+        {1790, 1, "60.0", "1"}, {2400, 2, "70.0", "10"}, {3300, 3, "80.0", "5"},
     };
     for (const Step& s : steps) {
         const ProgrammerStatus pr = PR(s.t);
@@ -127,8 +127,13 @@ TEST_F(ProgrammerFixture, ProgramSelectionKeepsEachProgramsParameters)
 
 TEST_F(ProgrammerFixture, EndJumpsToAnotherProgramUnderTheSameProcessNumber)
 {
-    for (auto [m, v] : {std::pair{"r1", "99.99"}, {"l1", "25.0"}, {"t1", "0.0"}, {"r2", "99.99"}, {"l2", "30.0"},
-                        {"t2", "0.0"}, {"EN", "2.0"}})
+    for (auto [m, v] : {std::pair{"r1", "99.99"},
+                        {"l1", "25.0"},
+                        {"t1", "0.0"},
+                        {"r2", "99.99"},
+                        {"l2", "30.0"},
+                        {"t2", "0.0"},
+                        {"EN", "2.0"}})
         ASSERT_EQ(Write(m, v), Bytes{ACK}) << m;
     ASSERT_EQ(Write("PC", "1.0"), Bytes{ACK});
     EXPECT_EQ(PR(60).program, 2);
@@ -301,9 +306,9 @@ TEST(SimPlant, SensorBreaksSetTheirBits)
         int digit;
         int bit;
     } cases[] = {
-        {"KV710", 1, "SW", 3, 8}, {"KV720", 2, "SW", 3, 4}, {"FP320", 1, "SW", 3, 8}, {"FP320", 2, "SW", 3, 4},
-        {"GR220", 2, "SW", 3, 4}, {"GR310", 1, "SW", 1, 8}, {"GR210", 1, "SW", 1, 8}, {"LX410i", 1, "SW", 2, 8},
-        {"HW600", 2, "SW", 2, 1}, {"CQ50", 1, "SW", 3, 1},  {"CQ50", 5, "SW", 2, 1},  {"CQ50", 8, "SW", 2, 8},
+        {"KV710", 1, "SW", 3, 8}, {"KV720", 2, "SW", 3, 4},  {"FP320", 1, "SW", 3, 8}, {"FP320", 2, "SW", 3, 4},
+        {"GR220", 2, "SW", 3, 4}, {"GR310", 1, "SW", 1, 8},  {"GR210", 1, "SW", 1, 8}, {"LX410i", 1, "SW", 2, 8},
+        {"HW600", 2, "SW", 2, 1}, {"CQ50", 1, "SW", 3, 1},   {"CQ50", 5, "SW", 2, 1},  {"CQ50", 8, "SW", 2, 8},
         {"SVB", 4, "SI", 4, 8},   {"SVB16", 13, "SI", 1, 1},
     };
     for (const Case& c : cases) {

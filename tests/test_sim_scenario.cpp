@@ -81,15 +81,16 @@ TEST_F(ScenarioFixture, BadLinesSayWhatIsWrong)
 TEST_F(ScenarioFixture, TimedEventsRunAtTheirTime)
 {
     Scenario s;
-    s.LoadText("# demo\n"
-               "at 5 set 12 1PV 80.0\n"
-               "at 10 fault 11 sensor1\n"
-               "at 12 off 12\n"
-               "at 20 on 12\n"
-               "at 3 reread 11\n"
-               "faults garbage 0.5\n"
-               "at 30 get 11 PN\n",
-               bus);
+    s.LoadText(
+        "# demo\n"
+        "at 5 set 12 1PV 80.0\n"
+        "at 10 fault 11 sensor1\n"
+        "at 12 off 12\n"
+        "at 20 on 12\n"
+        "at 3 reread 11\n"
+        "faults garbage 0.5\n"
+        "at 30 get 11 PN\n",
+        bus);
     EXPECT_DOUBLE_EQ(s.NextTime(), 0);
     EXPECT_TRUE(s.RunDue(bus, 0).empty());
     EXPECT_DOUBLE_EQ(bus.Faults().garbage, 0.5);

@@ -145,8 +145,7 @@ TEST_F(StringTableTest, DisplayTextTurnsSequencesIntoCharacters)
               "Sada mozete menjati sadrzaj konfiguracionih tabela.\n"
               "Nakon izvrsenih promena izaberite u meniju:\n"
               "\"Podesavanje\\Azuriraj mrezu\" ili restartujte aplikaciju.");
-    EXPECT_EQ(StrMsg(StrErrorBaza2),
-              "Baza podataka nije dostupna!!!\nUkoliko zelite da pronadjete bazu izaberite: OK");
+    EXPECT_EQ(StrMsg(StrErrorBaza2), "Baza podataka nije dostupna!!!\nUkoliko zelite da pronadjete bazu izaberite: OK");
 }
 
 }  // namespace

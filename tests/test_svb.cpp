@@ -125,7 +125,15 @@ TEST_F(SVBTest, BuildsTheChannelGridOnThePlate)
     };
     const Case cases[] = {
         {IdSVB, 13, 8, {236, 236}, {10, 30}, {118, 178, 100, 44}, {25, 2, 73, 40}, QFrame::NoFrame, 1},
-        {IdSVB16, 12, 16, {440, 236}, {20, 32}, {322, 180, 100, 40}, {30, 3, 68, 32}, QFrame::Panel | QFrame::Sunken, 2},
+        {IdSVB16,
+         12,
+         16,
+         {440, 236},
+         {20, 32},
+         {322, 180, 100, 40},
+         {30, 3, 68, 32},
+         QFrame::Panel | QFrame::Sunken,
+         2},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(Model(k.idTip));
@@ -134,7 +142,8 @@ TEST_F(SVBTest, BuildsTheChannelGridOnThePlate)
         EXPECT_EQ(d->TypeId, k.typeId);
         EXPECT_EQ(d->size(), k.panel);
         EXPECT_EQ(d->CommLed->pos(), k.commLed);
-        EXPECT_EQ(d->Image1->pixmap().size(), k.panel - QSize(16, 16)) << "the drawn plate stands in for a missing picture";
+        EXPECT_EQ(d->Image1->pixmap().size(), k.panel - QSize(16, 16))
+            << "the drawn plate stands in for a missing picture";
         ASSERT_EQ(d->ChannelCount(), k.channels);
         EXPECT_EQ(d->ChannelPanels.back()->geometry(), k.lastPanel);
         const PlateLayout* plate = FindPlateLayout(Model(k.idTip));
@@ -181,7 +190,8 @@ TEST_F(SVBTest, SpecialCommandsInTheirOrder)
             svb.push_back("Dozvola Ulaza: " + std::to_string(n));
         svb16.push_back("Dozvola Ulaza: " + std::to_string(n));
     }
-    for (const char* s : {"-", "Dozvola kalibracije", "Kalibracija 1L", "Kalibracija 1H", "Kalibracija 2L", "Kalibracija 2H"})
+    for (const char* s :
+         {"-", "Dozvola kalibracije", "Kalibracija 1L", "Kalibracija 1H", "Kalibracija 2L", "Kalibracija 2H"})
         svb16.push_back(s);
 
     d = Make(IdSVB);
@@ -223,7 +233,10 @@ TEST_F(SVBTest, ChannelsFollowSensorBreakAndDisableWords)
         {IdSVB, ">0000", ">000A", {{1, "20.5 off marked"}, {2, "hidden on"}, {3, "22.5 off marked"}, {4, "hidden on"}}},
         {IdSVB16, ">0000", ">00a0", {{5, "24.5 off marked"}, {6, "hidden on"}, {8, "hidden on"}}},
         {IdSVB16, ">8001", ">8000", {{16, "hidden on"}, {1, "5nbr off marked"}, {15, "34.5 off marked"}}},
-        {IdSVB16, ">0100", ">F000", {{9, "5nbr off marked"}, {13, "hidden on"}, {16, "hidden on"}, {12, "31.5 off marked"}}},
+        {IdSVB16,
+         ">0100",
+         ">F000",
+         {{9, "5nbr off marked"}, {13, "hidden on"}, {16, "hidden on"}, {12, "31.5 off marked"}}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(Model(k.idTip)) + " SI " + k.si + " SS " + k.ss);
@@ -506,7 +519,7 @@ TEST_F(SVBTest, EditorDecimalsComeFromTheDisplayDefinition)
         int decimals;
     };
     const Case cases[] = {
-        {IdSVB, "1OF", 2, 2}, {IdSVB, "8OF", 0, 0}, {IdSVB, "3OF", 3, 3}, {IdSVB, "S1", 2, 0},
+        {IdSVB, "1OF", 2, 2},   {IdSVB, "8OF", 0, 0},   {IdSVB, "3OF", 3, 3},  {IdSVB, "S1", 2, 0},
         {IdSVB16, "1O1", 1, 1}, {IdSVB16, "8O2", 3, 3}, {IdSVB16, "S2", 2, 0},
     };
     for (const Case& k : cases) {

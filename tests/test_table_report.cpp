@@ -205,8 +205,8 @@ TEST_F(TablePrint, OnePageWithTitlesDateAndPageNumber)
     EXPECT_EQ(Pages(), 1);
     EXPECT_FALSE(Landscape());
     const QString text = Text();
-    for (const QString& expected : zoomed + QStringList{"Vreme", "Komora 1", "Komora 2", "05/03/2017 14:00:00",
-                                                        "21.50", "22.00", "21.75", "09/04/2024", "str. 1/1"})
+    for (const QString& expected : zoomed + QStringList{"Vreme", "Komora 1", "Komora 2", "05/03/2017 14:00:00", "21.50",
+                                                        "22.00", "21.75", "09/04/2024", "str. 1/1"})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("05/03/2017 18:00"));
 }
@@ -279,11 +279,12 @@ TEST_F(TablePrint, CancelledSetupPrintsNothingAndCancelStopsThePrint)
     const int total = big.PageCount(printer);
     ASSERT_GT(total, 5);
     std::vector<int> seen;
-    EXPECT_EQ(big.Print(printer, [&](int done, int all) {
-        EXPECT_EQ(all, total);
-        seen.push_back(done);
-        return done < 3;
-    }),
+    EXPECT_EQ(big.Print(printer,
+                        [&](int done, int all) {
+                            EXPECT_EQ(all, total);
+                            seen.push_back(done);
+                            return done < 3;
+                        }),
               3);
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
 }

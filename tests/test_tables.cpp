@@ -93,7 +93,7 @@ TEST(TypeTable, LookupByTypeNumberAndModel)
     EXPECT_EQ(TypeByIdTip(-1), nullptr);
     EXPECT_EQ(TypeByIdTip(13), nullptr);
     EXPECT_EQ(TypeByModel(""), nullptr);
-    EXPECT_EQ(TypeByModel("GR31"), nullptr);    // prefix of a model is no model
+    EXPECT_EQ(TypeByModel("GR31"), nullptr);  // prefix of a model is no model
     EXPECT_EQ(TypeByModel("GR310SX"), nullptr);
 }
 
@@ -304,10 +304,12 @@ TEST(TypeTable, RowsReachedByIndexAndExactMnemonic)
 
 TEST(TypeTable, CaptionsAreUtf8WithTheDegreeSign)
 {
-    EXPECT_STREQ(TypeByModel("KV710")->Param(3).Caption, "Zadata temperatura (\xC2\xB0"
-                                                         "C)");
-    EXPECT_STREQ(TypeByModel("KV720")->Param(39).Caption, "Izmerena temperatura (\xC2\xB0"
-                                                          "C)");
+    EXPECT_STREQ(TypeByModel("KV710")->Param(3).Caption,
+                 "Zadata temperatura (\xC2\xB0"
+                 "C)");
+    EXPECT_STREQ(TypeByModel("KV720")->Param(39).Caption,
+                 "Izmerena temperatura (\xC2\xB0"
+                 "C)");
 }
 
 TEST(TypeTable, BaseTable)
@@ -361,12 +363,10 @@ TEST(TypeTable, SharedChoiceLists)
 
 TEST(TypeTable, SensorRanges)
 {
-    const SensorRange shared[9] = {{1000, -200, 0}, {1200, -200, 0}, {800, -200, 0},
-                                   {1600, 0, 0},    {1600, 0, 0},    {1600, 0, 0},
-                                   {5999, -999, 1}, {9999, -999, 0}, {9999, -999, 1}};
-    const SensorRange cq50[9] = {{1000, -200, 0}, {1200, -200, 0}, {800, -200, 0},
-                                 {1600, 0, 0},    {1600, 0, 0},    {1600, 0, 0},
-                                 {5999, -999, 0}, {1499, -499, 0}, {9999, -999, 0}};
+    const SensorRange shared[9] = {{1000, -200, 0}, {1200, -200, 0}, {800, -200, 0},  {1600, 0, 0},   {1600, 0, 0},
+                                   {1600, 0, 0},    {5999, -999, 1}, {9999, -999, 0}, {9999, -999, 1}};
+    const SensorRange cq50[9] = {{1000, -200, 0}, {1200, -200, 0}, {800, -200, 0},  {1600, 0, 0},   {1600, 0, 0},
+                                 {1600, 0, 0},    {5999, -999, 0}, {1499, -499, 0}, {9999, -999, 0}};
     for (int i = 0; i < 9; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(SensorRanges[i].Max, shared[i].Max);

@@ -24,24 +24,20 @@ struct Tool {
 };
 
 const Tool kTools[] = {
-    {"tarvo-bus", "--port", "--group"},
-    {"tarvo-chartshot", "--pdf", ""},
-    {"tarvo-configshot", "--device", ""},
-    {"tarvo-dbinit", "--seed-hours", "--demo"},
-    {"tarvo-dbwriter", "--check", ""},
-    {"tarvo-helpgen", "", ""},
-    {"tarvo-langshot", "--topic", ""},
-    {"tarvo-optionsshot", "", "--open-list"},
-    {"tarvo-panelshot", "--seconds", ""},
-    {"tarvo-plates", "", ""},
-    {"tarvo-report", "--csv", ""},
-    {"tarvo-reportdialogshot", "", "--by-time"},
-    {"tarvo-reportshot", "--hours", "--bw"},
-    {"tarvo-setport", "", ""},
+    {"tarvo-bus", "--port", "--group"},      {"tarvo-chartshot", "--pdf", ""},
+    {"tarvo-configshot", "--device", ""},    {"tarvo-dbinit", "--seed-hours", "--demo"},
+    {"tarvo-dbwriter", "--check", ""},       {"tarvo-helpgen", "", ""},
+    {"tarvo-langshot", "--topic", ""},       {"tarvo-optionsshot", "", "--open-list"},
+    {"tarvo-panelshot", "--seconds", ""},    {"tarvo-plates", "", ""},
+    {"tarvo-report", "--csv", ""},           {"tarvo-reportdialogshot", "", "--by-time"},
+    {"tarvo-reportshot", "--hours", "--bw"}, {"tarvo-setport", "", ""},
     {"tarvo-sim", "--link", "--stdin"},
 };
 
-std::string Tag(const Tool& t, const QStringList& args) { return std::string(t.name) + " " + args.join(' ').toStdString(); }
+std::string Tag(const Tool& t, const QStringList& args)
+{
+    return std::string(t.name) + " " + args.join(' ').toStdString();
+}
 
 }  // namespace
 

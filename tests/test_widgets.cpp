@@ -24,10 +24,9 @@ const QColor kGreen(0, 128, 0);
 const QColor kLime(0, 255, 0);
 
 // Every text the device types put on a seven-segment read-out, besides numbers.
-const char* const kDeviceTexts[] = {
-    "5nbr", "HiAL", "init", "inic.", "idLE", "OFF ", "linE", "5CAn", "d_AL", "LoAL",
-    "Hb1 ", "Hb2 ", "t.OFF", "PAU5", "5nb.1", "5nb.2", "__Al", "HOLd", "Hb  ", "ch 1",
-    "5nb ", "ini", "VEr ", "-12.5", "0123456789"};
+const char* const kDeviceTexts[] = {"5nbr", "HiAL", "init", "inic.", "idLE", "OFF ",  "linE",      "5CAn", "d_AL",
+                                    "LoAL", "Hb1 ", "Hb2 ", "t.OFF", "PAU5", "5nb.1", "5nb.2",     "__Al", "HOLd",
+                                    "Hb  ", "ch 1", "5nb ", "ini",   "VEr ", "-12.5", "0123456789"};
 
 std::string Render(const std::vector<DisplayCell>& cells)
 {
@@ -60,8 +59,8 @@ void Flush()
 
 void Release(QWidget& w, QPoint at)
 {
-    QMouseEvent e(QEvent::MouseButtonRelease, QPointF(at), w.mapToGlobal(QPointF(at)),
-                  Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent e(QEvent::MouseButtonRelease, QPointF(at), w.mapToGlobal(QPointF(at)), Qt::LeftButton, Qt::NoButton,
+                  Qt::NoModifier);
     QApplication::sendEvent(&w, &e);
 }
 
@@ -154,15 +153,9 @@ TEST(DisplayCells, PointsFoldIntoTheCellBefore)
     };
     const IndicatorKind seg = IndicatorKind::SevenSegment, dot = IndicatorKind::DotMatrix;
     const Case cases[] = {
-        {"23.4", seg, 3, "23.4"},
-        {"t.OFF", seg, 4, "t.OFF"},
-        {"5nb.1", seg, 4, "5nb.1"},
-        {"inic.   ", seg, 7, "inic.   "},
-        {"inic.   ", dot, 8, "inic.   "},
-        {".5", seg, 2, " .5"},
-        {"1..2", seg, 3, "1. .2"},
-        {"-12.5", seg, 4, "-12.5"},
-        {"", seg, 0, ""},
+        {"23.4", seg, 3, "23.4"},         {"t.OFF", seg, 4, "t.OFF"},       {"5nb.1", seg, 4, "5nb.1"},
+        {"inic.   ", seg, 7, "inic.   "}, {"inic.   ", dot, 8, "inic.   "}, {".5", seg, 2, " .5"},
+        {"1..2", seg, 3, "1. .2"},        {"-12.5", seg, 4, "-12.5"},       {"", seg, 0, ""},
     };
     for (const Case& c : cases) {
         const auto cells = DisplayCells(c.text, c.kind);
@@ -187,9 +180,8 @@ TEST(DisplayCells, RightAlignedAndClippedToTheLeftmostCells)
         const char* shown;
     };
     const Case cases[] = {
-        {"5", 4, "   5"},       {"ini", 4, " ini"},    {"23.4", 4, " 23.4"},
-        {"inic.", 4, "inic."},  {"12345", 4, "1234"},  {"1234.5", 4, "1234."},
-        {"", 4, "    "},        {"3", 1, "3"},         {"12", 1, "1"},
+        {"5", 4, "   5"},       {"ini", 4, " ini"}, {"23.4", 4, " 23.4"}, {"inic.", 4, "inic."}, {"12345", 4, "1234"},
+        {"1234.5", 4, "1234."}, {"", 4, "    "},    {"3", 1, "3"},        {"12", 1, "1"},
     };
     for (const Case& c : cases) {
         const auto cells = LayoutCells(c.text, c.count);
@@ -205,7 +197,9 @@ TEST(DisplayCells, Utf8CharactersTakeOneCell)
     EXPECT_EQ(cells[3].ch, U'\u00B0');
     EXPECT_TRUE(HasSegmentGlyph(cells[3].ch));
     // A stray byte becomes one replacement cell and does not swallow what follows.
-    const auto bad = DisplayCells(std::string("1\xC3" "2"));
+    const auto bad =
+        DisplayCells(std::string("1\xC3"
+                                 "2"));
     ASSERT_EQ(bad.size(), 3u);
     EXPECT_EQ(bad[2].ch, U'2');
 }
@@ -341,10 +335,9 @@ TEST(FrontPlate, EveryModelHasItsPlate)
         QSize size;
     };
     const Case cases[] = {
-        {"GR220", 0, {220, 220}},    {"FP320", 1, {220, 220}},  {"KV710", 2, {220, 220}},
-        {"CQ50", 3, {220, 220}},     {"GR310", 4, {220, 220}},  {"GR310S", 4, {220, 220}},
-        {"GR210", 4, {220, 220}},    {"HW600", 5, {220, 120}},  {"LX410i", 6, {220, 100}},
-        {"SVB", 8, {220, 220}},      {"RMV_Disp", 9, {220, 120}}, {"KV720", 12, {220, 220}},
+        {"GR220", 0, {220, 220}},  {"FP320", 1, {220, 220}},  {"KV710", 2, {220, 220}},    {"CQ50", 3, {220, 220}},
+        {"GR310", 4, {220, 220}},  {"GR310S", 4, {220, 220}}, {"GR210", 4, {220, 220}},    {"HW600", 5, {220, 120}},
+        {"LX410i", 6, {220, 100}}, {"SVB", 8, {220, 220}},    {"RMV_Disp", 9, {220, 120}}, {"KV720", 12, {220, 220}},
         {"SVB16", -1, {424, 220}},
     };
     for (const Case& c : cases) {
@@ -388,8 +381,8 @@ TEST(FrontPlate, WidgetsFitTheirWindows)
 TEST(FrontPlate, BuiltOnceAndNeverBlank)
 {
     EXPECT_EQ(FrontPlatePicture("KV710").cacheKey(), FrontPlatePicture("kv710").cacheKey());
-    for (const QPixmap& p : {FrontPlatePicture("NoSuchModel"), FrontPlatePictureByIndex(7),
-                             FrontPlatePictureByIndex(-1)}) {
+    for (const QPixmap& p :
+         {FrontPlatePicture("NoSuchModel"), FrontPlatePictureByIndex(7), FrontPlatePictureByIndex(-1)}) {
         EXPECT_EQ(p.size(), QSize(220, 220));
         const QImage img = p.toImage();
         std::set<QRgb> colours;

@@ -19,7 +19,8 @@ constexpr int kNameLength = 50;  // text(50) of every name column
 // What the checks before writing say (fixed texts: the string table has none for them).
 const char* const kGroupName = "Unesite naziv grupe.";
 const char* const kGroupAddress = "Adresa grupe mora biti ceo broj od 0 do 9.";
-const char* const kGroupClash = "Sa adresom grupe %1 uredjaji \"%2\" i \"%3\" bi imali istu adresu na magistrali (%1%4).";
+const char* const kGroupClash =
+    "Sa adresom grupe %1 uredjaji \"%2\" i \"%3\" bi imali istu adresu na magistrali (%1%4).";
 const char* const kDeviceGroup = "Izaberite grupu uredjaja iz liste postojecih grupa.";
 const char* const kDeviceType = "Izaberite tip uredjaja iz liste postojecih tipova.";
 const char* const kDeviceName = "Unesite naziv uredjaja.";
@@ -110,8 +111,9 @@ QString TGroupFrame::CheckRow(int row) const
     if (!clash.Error.isEmpty())
         return clash.Error;
     if (!clash.Row.isEmpty())
-        return Text(kGroupClash).arg(address.toInt()).arg(clash.Row[0].toString(), clash.Row[1].toString(),
-                                                          clash.Row[2].toString());
+        return Text(kGroupClash)
+            .arg(address.toInt())
+            .arg(clash.Row[0].toString(), clash.Row[1].toString(), clash.Row[2].toString());
     return {};
 }
 
@@ -167,7 +169,8 @@ QString TDeviceFrame::CheckRow(int row) const
     const QVariant group = m->Value(row, QStringLiteral("ID_Grupe"));
     if (!KeyExists(db, QStringLiteral("Grupe"), QStringLiteral("ID_Grupe"), group, &error))
         return error.isEmpty() ? Text(kDeviceGroup) : error;
-    if (!KeyExists(db, QStringLiteral("Uredjaji"), QStringLiteral("ID_Tip"), m->Value(row, QStringLiteral("ID_Tip")), &error))
+    if (!KeyExists(db, QStringLiteral("Uredjaji"), QStringLiteral("ID_Tip"), m->Value(row, QStringLiteral("ID_Tip")),
+                   &error))
         return error.isEmpty() ? Text(kDeviceType) : error;
     QString problem = CheckName(m->Value(row, QStringLiteral("Naziv")), kDeviceName);
     if (!problem.isEmpty())
@@ -288,8 +291,8 @@ void TValueFrame::LoadParameters()
         if (!query.IsOpen() || query.Param(QStringLiteral("p_id_uredjaja")).toString() != device_.toString())
             return;
         for (query.First(); !query.Eof(); query.Next())
-            parameters_.push_back({query.Field(QStringLiteral("ID_Parametra")), query.AsString(QStringLiteral("Mnemonik")),
-                                   query.AsString(QStringLiteral("Opis"))});
+            parameters_.push_back({query.Field(QStringLiteral("ID_Parametra")),
+                                   query.AsString(QStringLiteral("Mnemonik")), query.AsString(QStringLiteral("Opis"))});
     } catch (const DbError& e) {
         parameters_.clear();
         ShowDbError(e);
@@ -321,7 +324,8 @@ QString TValueFrame::CheckRow(int row) const
     if (!problem.isEmpty())
         return problem;
     const QVariant colour = m->Value(row, QStringLiteral("Boja"));
-    if (colour.isNull() || dm_.ADOColorTable.LookupValue(QStringLiteral("ColorID"), colour, QStringLiteral("ColorID")).isNull())
+    if (colour.isNull() ||
+        dm_.ADOColorTable.LookupValue(QStringLiteral("ColorID"), colour, QStringLiteral("ColorID")).isNull())
         return Text(kValueColour);
     return {};
 }
@@ -330,8 +334,11 @@ QString TValueFrame::CheckRow(int row) const
 // TConfigTab
 
 TConfigTab::TConfigTab(TDModule& dm, QWidget* parent)
-    : QWidget(parent), Groups(new TGroupFrame(dm, this)), Devices(new TDeviceFrame(dm, this)),
-      Values(new TValueFrame(dm, this)), dm_(dm)
+    : QWidget(parent),
+      Groups(new TGroupFrame(dm, this)),
+      Devices(new TDeviceFrame(dm, this)),
+      Values(new TValueFrame(dm, this)),
+      dm_(dm)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -350,8 +357,8 @@ bool TConfigTab::Open()
     Devices->Open();
     Values->Open();
     Values->ShowDevice(Devices->CurrentKey());
-    for (TGridFrame* frame : {static_cast<TGridFrame*>(Groups), static_cast<TGridFrame*>(Devices),
-                              static_cast<TGridFrame*>(Values)}) {
+    for (TGridFrame* frame :
+         {static_cast<TGridFrame*>(Groups), static_cast<TGridFrame*>(Devices), static_cast<TGridFrame*>(Values)}) {
         if (frame->Model()->lastError().isValid())
             return false;
     }

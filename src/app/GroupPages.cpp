@@ -97,34 +97,34 @@ bool TGroupPages::IsPage(const QObject* o) const
 bool TGroupPages::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::ChildAdded:
-    case QEvent::ChildRemoved:
-        if (IsPage(watched)) {
-            QObject* child = static_cast<QChildEvent*>(event)->child();
-            if (child->isWidgetType()) {
-                if (event->type() == QEvent::ChildAdded)
-                    child->installEventFilter(this);
-                else
-                    child->removeEventFilter(this);
+        case QEvent::ChildAdded:
+        case QEvent::ChildRemoved:
+            if (IsPage(watched)) {
+                QObject* child = static_cast<QChildEvent*>(event)->child();
+                if (child->isWidgetType()) {
+                    if (event->type() == QEvent::ChildAdded)
+                        child->installEventFilter(this);
+                    else
+                        child->removeEventFilter(this);
+                }
+                FitPage(static_cast<QWidget*>(watched));
             }
-            FitPage(static_cast<QWidget*>(watched));
-        }
-        break;
-    case QEvent::Resize:
-        if (watched->isWidgetType() && IsPage(watched->parent())) {
-            const auto* e = static_cast<QResizeEvent*>(event);
-            PanelChanged(static_cast<QWidget*>(watched), e->size().height() > e->oldSize().height() &&
-                                                             e->oldSize().isValid());
-        }
-        break;
-    case QEvent::Move:
-    case QEvent::Show:
-    case QEvent::Hide:
-        if (watched->isWidgetType() && IsPage(watched->parent()))
-            PanelChanged(static_cast<QWidget*>(watched), false);
-        break;
-    default:
-        break;
+            break;
+        case QEvent::Resize:
+            if (watched->isWidgetType() && IsPage(watched->parent())) {
+                const auto* e = static_cast<QResizeEvent*>(event);
+                PanelChanged(static_cast<QWidget*>(watched),
+                             e->size().height() > e->oldSize().height() && e->oldSize().isValid());
+            }
+            break;
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (watched->isWidgetType() && IsPage(watched->parent()))
+                PanelChanged(static_cast<QWidget*>(watched), false);
+            break;
+        default:
+            break;
     }
     return QWidget::eventFilter(watched, event);
 }

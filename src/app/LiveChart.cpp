@@ -32,10 +32,10 @@ constexpr double kMinutesPerDay = 24.0 * 60.0;
 // Steps between time labels, in minutes: never closer than five minutes.
 constexpr double kTimeSteps[] = {5, 10, 15, 30, 60, 120, 180, 240, 360, 480, 720, 1440, 2 * 1440, 7 * 1440};
 const QString kTimeFormat = QStringLiteral("h:mm dd/MM/yy");
-constexpr double kLabelGapPx = 24;      // free space beside a time label
-constexpr double kValueLabelPx = 50;    // least distance between value labels
-constexpr double kClickRadiusPx = 4;    // how near a click must be to a point
-constexpr double kEmptyMin = 0;         // value range of a chart without points
+constexpr double kLabelGapPx = 24;    // free space beside a time label
+constexpr double kValueLabelPx = 50;  // least distance between value labels
+constexpr double kClickRadiusPx = 4;  // how near a click must be to a point
+constexpr double kEmptyMin = 0;       // value range of a chart without points
 constexpr double kEmptyMax = 100;
 
 // The value with one decimal after rounding to 7 significant digits; larger numbers in
@@ -191,7 +191,8 @@ void TLiveChart::UpdateTimeAxis()
     const double labelWidth = textWidth + kLabelGapPx;
     // A label centred nearer the right end than half its width would be cut off.
     const double rightSpace = plot.width() > 1 ? DBChart2->size().width() - plot.right() : 0.0;
-    const double lastLabel = ChartTime(lo) + (width + rightSpace - textWidth / 2) / width * (ChartTime(hi) - ChartTime(lo));
+    const double lastLabel =
+        ChartTime(lo) + (width + rightSpace - textWidth / 2) / width * (ChartTime(hi) - ChartTime(lo));
     const double intervals = std::max(1.0, std::floor(width / labelWidth));
     double step = kTimeSteps[std::size(kTimeSteps) - 1] / kMinutesPerDay;
     for (const double minutes : kTimeSteps) {
@@ -253,8 +254,7 @@ void TLiveChart::DBChart2ClickLegend()
 QString TLiveChart::PointText(const QString& title, const QDateTime& time, double value)
 {
     return Str(StrParametar) + QStringLiteral(":\n") + title + QLatin1Char('\n') + Str(StrTacka) +
-           QStringLiteral(": ") + time.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" , ") +
-           OneDecimal(value);
+           QStringLiteral(": ") + time.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" , ") + OneDecimal(value);
 }
 
 QString TLiveChart::LegendText(const QStringList& titles)

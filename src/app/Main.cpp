@@ -43,8 +43,7 @@ namespace {
 const char* const kHomePage = "https://www.tarvo-divoderade.example/";
 }  // namespace
 
-TForm1::TForm1(TDModule& dm, Settings& settings, QWidget* parent)
-    : QMainWindow(parent), dm_(dm), settings_(settings)
+TForm1::TForm1(TDModule& dm, Settings& settings, QWidget* parent) : QMainWindow(parent), dm_(dm), settings_(settings)
 {
     setObjectName(QStringLiteral("Form1"));
     resize(800, 600);

@@ -121,7 +121,10 @@ TMeasurementWriter::PassOutcome TMeasurementWriter::RunPass(const std::vector<De
 
 void TMeasurementWriter::ReportPass(const PassOutcome& outcome)
 {
-    qCDebug(lcApp) << "write pass:" << (outcome.failed ? "failed" : outcome.archiveError.empty() ? "done" : "archive failed")
+    qCDebug(lcApp) << "write pass:"
+                   << (outcome.failed                 ? "failed"
+                       : outcome.archiveError.empty() ? "done"
+                                                      : "archive failed")
                    << outcome.deviceErrors.size() << "device errors";
     // Shown once the pass's transaction has ended, so that no box holds the database.
     if (!outcome.archiveError.empty()) {

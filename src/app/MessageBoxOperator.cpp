@@ -15,10 +15,14 @@ namespace {
 QMessageBox::Icon ToIcon(BoxIcon icon)
 {
     switch (icon) {
-    case BoxIcon::Information: return QMessageBox::Information;
-    case BoxIcon::Warning: return QMessageBox::Warning;
-    case BoxIcon::Error: return QMessageBox::Critical;
-    case BoxIcon::None: break;
+        case BoxIcon::Information:
+            return QMessageBox::Information;
+        case BoxIcon::Warning:
+            return QMessageBox::Warning;
+        case BoxIcon::Error:
+            return QMessageBox::Critical;
+        case BoxIcon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
@@ -45,13 +49,10 @@ namespace {
 // Shows a modal box and returns the button pressed; Escape and the close button give the
 // box's cancel button (or OK when there is only OK).
 QMessageBox::StandardButton ShowHere(const std::string& text, const std::string& caption, BoxIcon icon,
-                                     QMessageBox::StandardButtons buttons,
-                                     QMessageBox::StandardButton defaultButton)
+                                     QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
-    const QString title = caption.empty() ? QGuiApplication::applicationDisplayName()
-                                          : QString::fromStdString(caption);
-    QMessageBox box(ToIcon(icon), title, QString::fromStdString(text), buttons,
-                    QApplication::activeWindow());
+    const QString title = caption.empty() ? QGuiApplication::applicationDisplayName() : QString::fromStdString(caption);
+    QMessageBox box(ToIcon(icon), title, QString::fromStdString(text), buttons, QApplication::activeWindow());
     box.setDefaultButton(defaultButton);
     box.setTextFormat(Qt::PlainText);
     SpeakActiveLanguage(box);
@@ -62,16 +63,14 @@ QMessageBox::StandardButton ShowHere(const std::string& text, const std::string&
 // Boxes belong to the user-interface thread; a call from another thread waits there until the
 // operator has answered.
 QMessageBox::StandardButton Show(const std::string& text, const std::string& caption, BoxIcon icon,
-                                 QMessageBox::StandardButtons buttons,
-                                 QMessageBox::StandardButton defaultButton)
+                                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread())
         return ShowHere(text, caption, icon, buttons, defaultButton);
     QMessageBox::StandardButton result = QMessageBox::NoButton;
     QMetaObject::invokeMethod(
-        app, [&] { result = ShowHere(text, caption, icon, buttons, defaultButton); },
-        Qt::BlockingQueuedConnection);
+        app, [&] { result = ShowHere(text, caption, icon, buttons, defaultButton); }, Qt::BlockingQueuedConnection);
     return result;
 }
 
@@ -103,18 +102,16 @@ void PostToEventLoop(std::function<void()> fn)
 
 void MessageBoxOperator::Later(std::function<void()> fn) { PostToEventLoop(std::move(fn)); }
 
-Answer MessageBoxOperator::AskOkCancel(const std::string& text, const std::string& caption,
-                                       BoxIcon icon)
+Answer MessageBoxOperator::AskOkCancel(const std::string& text, const std::string& caption, BoxIcon icon)
 {
     const auto b = Show(text, caption, icon, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
     return b == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
 }
 
-Answer MessageBoxOperator::AskYesNoCancel(const std::string& text, const std::string& caption,
-                                          BoxIcon icon)
+Answer MessageBoxOperator::AskYesNoCancel(const std::string& text, const std::string& caption, BoxIcon icon)
 {
-    const auto b = Show(text, caption, icon, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                        QMessageBox::Yes);
+    const auto b =
+        Show(text, caption, icon, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (b == QMessageBox::Yes)
         return Answer::Yes;
     return b == QMessageBox::No ? Answer::No : Answer::Cancel;

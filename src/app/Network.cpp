@@ -29,10 +29,7 @@ constexpr int kPanelGap = 10;
 const char* const kPlacementCount = "placementCount";
 
 // "<prefix><error text>", with nothing between.
-void Report(StrEntry prefix, const std::exception& e)
-{
-    Op().Message(StrMsg(prefix) + e.what());
-}
+void Report(StrEntry prefix, const std::exception& e) { Op().Message(StrMsg(prefix) + e.what()); }
 
 }  // namespace
 
@@ -171,8 +168,7 @@ void TNetworkBuilder::AddDevicePanel()
     page->setProperty(kPlacementCount, n + 1);
     TGroupPages::FitPage(page);
 
-    new TPanelDock(panel.get(), page,
-                   naziv + QStringLiteral(" (adr:%1%2)").arg(panel->AddrGroup).arg(panel->AddrUnit),
+    new TPanelDock(panel.get(), page, naziv + QStringLiteral(" (adr:%1%2)").arg(panel->AddrGroup).arg(panel->AddrUnit),
                    panel->PopupMenu);
     panel->show();
 

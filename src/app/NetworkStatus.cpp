@@ -26,7 +26,8 @@ QString TroubleOf(const TDeviceType& device)
         return name + QStringLiteral(": nije na vezi");
     // A single failed exchange is retried at once and is no news; several in a row, or an
     // entry given up for want of an answer, mean the device has lost communication.
-    if (device.ErrorCount >= kLostAfterFailures || (device.LabelVisible() && device.LabelText() == "Comm. thread error"))
+    if (device.ErrorCount >= kLostAfterFailures ||
+        (device.LabelVisible() && device.LabelText() == "Comm. thread error"))
         return name + QStringLiteral(": ") + QString::fromStdString(device.LabelText());
     if (device.AlarmActive())
         return name + QStringLiteral(": alarm");
@@ -73,9 +74,10 @@ bool TForm1::MayExit()
     const TFP320* const programmer = Programmer();
     if (!programmer || programmer->State != DeviceCore::StateOnline || programmer->ProgramRunning == 0)
         return true;
-    return Op().AskYesNoCancel("Na programatoru se izvrsava program. Posle izlaska tok procesa se vise ne "
-                               "upisuje u bazu. Da li zaista zelite da izadjete?",
-                               std::string(), BoxIcon::Warning) == Answer::Yes;
+    return Op().AskYesNoCancel(
+               "Na programatoru se izvrsava program. Posle izlaska tok procesa se vise ne "
+               "upisuje u bazu. Da li zaista zelite da izadjete?",
+               std::string(), BoxIcon::Warning) == Answer::Yes;
 }
 
 }  // namespace tarvo

@@ -32,8 +32,12 @@ void TFloatingPanel::closeEvent(QCloseEvent* e)
 }
 
 TPanelDock::TPanelDock(QWidget* panel, QWidget* page, const QString& title, QMenu* menu)
-    : QObject(panel), panel_(panel), page_(page), mainWindow_(page ? page->window() : nullptr),
-      home_(panel->pos()), title_(title)
+    : QObject(panel),
+      panel_(panel),
+      page_(page),
+      mainWindow_(page ? page->window() : nullptr),
+      home_(panel->pos()),
+      title_(title)
 {
     panel_->installEventFilter(this);
     if (menu) {
@@ -116,38 +120,38 @@ bool TPanelDock::eventFilter(QObject* watched, QEvent* event)
     if (watched != panel_)
         return false;
     switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* e = static_cast<QMouseEvent*>(event);
-        if (e->button() == Qt::LeftButton) {
-            pressed_ = true;
+        case QEvent::MouseButtonPress: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            if (e->button() == Qt::LeftButton) {
+                pressed_ = true;
+                dragging_ = false;
+                pressAt_ = e->globalPosition().toPoint();
+            }
+            break;
+        }
+        case QEvent::MouseMove: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            if (pressed_ && !dragging_ &&
+                (e->globalPosition().toPoint() - pressAt_).manhattanLength() >= QApplication::startDragDistance()) {
+                dragging_ = true;
+                QApplication::setOverrideCursor(Qt::ClosedHandCursor);
+            }
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            if (e->button() != Qt::LeftButton || !pressed_)
+                break;
+            pressed_ = false;
+            if (!dragging_)
+                break;
             dragging_ = false;
-            pressAt_ = e->globalPosition().toPoint();
+            QApplication::restoreOverrideCursor();
+            Drop(e->globalPosition().toPoint());
+            return true;
         }
-        break;
-    }
-    case QEvent::MouseMove: {
-        auto* e = static_cast<QMouseEvent*>(event);
-        if (pressed_ && !dragging_ &&
-            (e->globalPosition().toPoint() - pressAt_).manhattanLength() >= QApplication::startDragDistance()) {
-            dragging_ = true;
-            QApplication::setOverrideCursor(Qt::ClosedHandCursor);
-        }
-        break;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto* e = static_cast<QMouseEvent*>(event);
-        if (e->button() != Qt::LeftButton || !pressed_)
+        default:
             break;
-        pressed_ = false;
-        if (!dragging_)
-            break;
-        dragging_ = false;
-        QApplication::restoreOverrideCursor();
-        Drop(e->globalPosition().toPoint());
-        return true;
-    }
-    default:
-        break;
     }
     return false;
 }

@@ -113,8 +113,9 @@ void TProcessStrip::ShowRecord()
     NazivEdit->setText(record_->AsString(QStringLiteral("Naziv")));
     OpisEdit->setText(record_->AsString(QStringLiteral("Opis")));
     const QVariant start = record_->Field(QStringLiteral("Start"));
-    StartText->setText(start.isNull() ? QString()
-                                      : record_->AsDateTime(QStringLiteral("Start")).toString(QStringLiteral("dd/MM/yy HH:mm")));
+    StartText->setText(start.isNull()
+                           ? QString()
+                           : record_->AsDateTime(QStringLiteral("Start")).toString(QStringLiteral("dd/MM/yy HH:mm")));
     IDText->setText(QString::number(record_->AsInt(QStringLiteral("RedniBroj"))));
 }
 

@@ -73,16 +73,14 @@ QString Settings::FileName() const
 {
     if (!file_.isEmpty())
         return file_;
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, organisation_, application_)
-        .fileName();
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, organisation_, application_).fileName();
 }
 
 std::unique_ptr<QSettings> Settings::Open() const
 {
-    auto store = file_.isEmpty()
-        ? std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, organisation_,
-                                      application_)
-        : std::make_unique<QSettings>(file_, QSettings::IniFormat);
+    auto store = file_.isEmpty() ? std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                                               organisation_, application_)
+                                 : std::make_unique<QSettings>(file_, QSettings::IniFormat);
     const QFileInfo info(store->fileName());
     if (info.exists() && !info.isReadable())
         throw SettingsError(QStringLiteral("The settings file %1 cannot be read.").arg(store->fileName()));
@@ -100,8 +98,7 @@ void Settings::Commit(QSettings& store) const
 
 void Settings::Fail(const QString& name, const QString& problem, const QString& value) const
 {
-    throw SettingsError(QStringLiteral("Setting \"%1\" in %2 %3: %4")
-                            .arg(name, FileName(), problem, value));
+    throw SettingsError(QStringLiteral("Setting \"%1\" in %2 %3: %4").arg(name, FileName(), problem, value));
 }
 
 QString Settings::ReadText(QSettings& store, const QString& name, const QString& current) const

@@ -74,8 +74,9 @@ public:
 private:
     Settings(const QString& organisation, const QString& application, const QString& file);
     std::unique_ptr<QSettings> Open() const;  // throws SettingsError when unreadable
-    void Commit(QSettings& store) const;     // throws SettingsError when not written
-    template <typename Fn> bool Save(Fn write);
+    void Commit(QSettings& store) const;      // throws SettingsError when not written
+    template <typename Fn>
+    bool Save(Fn write);
 
     QString ReadText(QSettings& store, const QString& name, const QString& current) const;
     int ReadInt(QSettings& store, const QString& name, int current, int min, int max) const;

@@ -5,7 +5,10 @@
 namespace tarvo {
 
 TStatusLine::TStatusLine(QWidget* parent)
-    : QStatusBar(parent), PortLb(new QLabel(this)), ModeLb(new QLabel(this)), DevicesLb(new QLabel(this)),
+    : QStatusBar(parent),
+      PortLb(new QLabel(this)),
+      ModeLb(new QLabel(this)),
+      DevicesLb(new QLabel(this)),
       LastRowLb(new QLabel(this))
 {
     setObjectName(QStringLiteral("StatusLine"));

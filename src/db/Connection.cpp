@@ -22,12 +22,18 @@ QString UniqueName()
 QString Problem(const QSqlError& error)
 {
     switch (schema::Classify(error)) {
-    case schema::Failure::NotADatabase: return QStringLiteral("is not a database");
-    case schema::Failure::Locked: return QStringLiteral("is locked by another program");
-    case schema::Failure::ReadOnly: return QStringLiteral("is read-only");
-    case schema::Failure::Damaged: return QStringLiteral("is damaged (") + error.databaseText() + ')';
-    case schema::Failure::CannotOpen: return QStringLiteral("cannot be opened (") + error.databaseText() + ')';
-    case schema::Failure::Other: break;
+        case schema::Failure::NotADatabase:
+            return QStringLiteral("is not a database");
+        case schema::Failure::Locked:
+            return QStringLiteral("is locked by another program");
+        case schema::Failure::ReadOnly:
+            return QStringLiteral("is read-only");
+        case schema::Failure::Damaged:
+            return QStringLiteral("is damaged (") + error.databaseText() + ')';
+        case schema::Failure::CannotOpen:
+            return QStringLiteral("cannot be opened (") + error.databaseText() + ')';
+        case schema::Failure::Other:
+            break;
     }
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
@@ -78,8 +84,7 @@ void TConnection::Open(const QString& path, const ConnectOptions& options)
     path_ = path;
     CheckFile();
 
-    QSqlDatabase db = QSqlDatabase::contains(name_) ? Database()
-                                                    : QSqlDatabase::addDatabase(schema::Driver, name_);
+    QSqlDatabase db = QSqlDatabase::contains(name_) ? Database() : QSqlDatabase::addDatabase(schema::Driver, name_);
     db.setDatabaseName(path);
     db.setConnectOptions(schema::ConnectOptions(options.BusyTimeoutMs));
     if (!db.open())

@@ -240,7 +240,8 @@ QVariant TDataSet::FieldAt(int row, const QString& name) const
     if (it == lookups_.constEnd())
         Fail(QStringLiteral("there is no field %1").arg(name));
     const Lookup& lookup = *it;
-    const QVariant value = lookup.Source->LookupValue(lookup.SourceKey, FieldAt(row, lookup.KeyField), lookup.ResultField);
+    const QVariant value =
+        lookup.Source->LookupValue(lookup.SourceKey, FieldAt(row, lookup.KeyField), lookup.ResultField);
     if (lookup.As == LookupAs::Integer && !value.isNull())
         return QVariant(int(std::lround(value.toDouble())));
     return value;
@@ -365,8 +366,8 @@ void TDataSet::PostRow(const QStringList&, const std::vector<QVariant>&, const s
     Fail(QStringLiteral("the rows cannot be changed"));
 }
 
-void TDataSet::AddLookup(const QString& name, const QString& keyField, TDataSet& source,
-                         const QString& sourceKey, const QString& resultField, LookupAs as)
+void TDataSet::AddLookup(const QString& name, const QString& keyField, TDataSet& source, const QString& sourceKey,
+                         const QString& resultField, LookupAs as)
 {
     lookupNames_ << name;
     lookups_.insert(name.toLower(), Lookup{keyField, &source, sourceKey, resultField, as});

@@ -28,9 +28,9 @@ public:
 
     TConnection& Connection() const { return connection_; }
 
-    void Open();     // no-op when already open
-    void Close();    // discards an edit in progress
-    void Refresh();  // fetches again, staying on the same row number where it still exists
+    void Open();       // no-op when already open
+    void Close();      // discards an edit in progress
+    void Refresh();    // fetches again, staying on the same row number where it still exists
     void OpenFresh();  // a set that may have been edited elsewhere: Open when closed, else Refresh
     bool IsOpen() const { return open_; }
     bool IsEmpty() const { return RecordCount() == 0; }
@@ -71,8 +71,8 @@ public:
     // Lookup field `name`: the value of `resultField` in the row of `source` whose
     // `sourceKey` equals this set's `keyField` (which may itself be a lookup field).
     enum class LookupAs { Value, Integer };
-    void AddLookup(const QString& name, const QString& keyField, TDataSet& source,
-                   const QString& sourceKey, const QString& resultField, LookupAs as = LookupAs::Value);
+    void AddLookup(const QString& name, const QString& keyField, TDataSet& source, const QString& sourceKey,
+                   const QString& resultField, LookupAs as = LookupAs::Value);
     // Value of resultField in the first row whose keyField equals key; null without a match
     // or when this set is closed.
     QVariant LookupValue(const QString& keyField, const QVariant& key, const QString& resultField) const;
@@ -124,7 +124,7 @@ private:
     bool editing_ = false;
     std::vector<QVariant> edit_;
     QStringList lookupNames_;
-    QHash<QString, Lookup> lookups_;  // lower-case name -> lookup
+    QHash<QString, Lookup> lookups_;                        // lower-case name -> lookup
     mutable QHash<QString, QHash<QString, int>> keyIndex_;  // field -> key -> first row
     std::map<int, std::function<void()>> listeners_;
     int nextListener_ = 0;

@@ -25,12 +25,10 @@ struct Colour {
 };
 
 const Colour kColours[] = {
-    {"Crna", 0x000000},        {"Crvena", 0xFF0000},      {"Zelena", 0x008000},
-    {"Plava", 0x0000FF},       {"Narandzasta", 0xFF8000}, {"Ljubicasta", 0x800080},
-    {"Braon", 0x8B4513},       {"Siva", 0x808080},        {"Tirkizna", 0x00A0A0},
-    {"Maslinasta", 0x808000},  {"Tamnoplava", 0x000080}, {"Tamnocrvena", 0x800000},
-    {"Svetlozelena", 0x00C000}, {"Roze", 0xFF1493},       {"Zuta", 0xE0C000},
-    {"Svetloplava", 0x1E90FF},
+    {"Crna", 0x000000},         {"Crvena", 0xFF0000},     {"Zelena", 0x008000},     {"Plava", 0x0000FF},
+    {"Narandzasta", 0xFF8000},  {"Ljubicasta", 0x800080}, {"Braon", 0x8B4513},      {"Siva", 0x808080},
+    {"Tirkizna", 0x00A0A0},     {"Maslinasta", 0x808000}, {"Tamnoplava", 0x000080}, {"Tamnocrvena", 0x800000},
+    {"Svetlozelena", 0x00C000}, {"Roze", 0xFF1493},       {"Zuta", 0xE0C000},       {"Svetloplava", 0x1E90FF},
 };
 
 // Inputs and outputs of each model, as its description gives them.
@@ -41,8 +39,8 @@ struct InOut {
 };
 
 const InOut kInOut[] = {
-    {"LX410i", 1, 1}, {"KV710", 2, 3}, {"GR220", 2, 3}, {"FP320", 2, 3},  {"CQ50", 8, 4},
-    {"GR310", 1, 3},  {"GR210", 1, 3}, {"SVB", 8, 0},   {"SVB16", 16, 0}, {"HW600", 2, 0},
+    {"LX410i", 1, 1},   {"KV710", 2, 3},  {"GR220", 2, 3}, {"FP320", 2, 3},  {"CQ50", 8, 4},
+    {"GR310", 1, 3},    {"GR210", 1, 3},  {"SVB", 8, 0},   {"SVB16", 16, 0}, {"HW600", 2, 0},
     {"RMV_Disp", 0, 0}, {"GR310S", 1, 3}, {"KV720", 2, 4},
 };
 
@@ -54,9 +52,8 @@ struct DemoDevice {
 };
 
 const DemoDevice kDemoDevices[] = {
-    {1, "FP320", "Programator", 1},    {1, "KV710", "Klima komora", 2},
-    {1, "LX410i", "Indikator", 3},     {2, "KV720", "Regulator vlage", 1},
-    {2, "GR310", "Regulator pec", 2},  {2, "HW600", "Merac vlage", 3},
+    {1, "FP320", "Programator", 1},     {1, "KV710", "Klima komora", 2},  {1, "LX410i", "Indikator", 3},
+    {2, "KV720", "Regulator vlage", 1}, {2, "GR310", "Regulator pec", 2}, {2, "HW600", "Merac vlage", 3},
 };
 
 struct DemoValue {
@@ -67,9 +64,9 @@ struct DemoValue {
 };
 
 const DemoValue kDemoValues[] = {
-    {1, "PV", "Crvena", true},       {1, "SP", "Plava", true},         {1, "2PV", "Zelena", true},
-    {2, "1PV", "Narandzasta", true}, {2, "2PV", "Ljubicasta", true},   {3, "PV", "Braon", false},
-    {4, "1PV", "Tirkizna", false},   {4, "2PV", "Maslinasta", false},  {5, "PV", "Tamnoplava", false},
+    {1, "PV", "Crvena", true},        {1, "SP", "Plava", true},        {1, "2PV", "Zelena", true},
+    {2, "1PV", "Narandzasta", true},  {2, "2PV", "Ljubicasta", true},  {3, "PV", "Braon", false},
+    {4, "1PV", "Tirkizna", false},    {4, "2PV", "Maslinasta", false}, {5, "PV", "Tamnoplava", false},
     {6, "1PV", "Tamnocrvena", false}, {6, "2PV", "Siva", false},
 };
 
@@ -135,11 +132,11 @@ void FillTypes(Builder& b)
             const QString group = p.Group >= 0 && p.Group < type->GroupCount
                                       ? QString::fromUtf8(type->GroupCaptions[p.Group])
                                       : QString();
-            const QVariant id = b.Run(
-                QStringLiteral("INSERT INTO \"Parametri\" (\"Mnemonik\", \"Tip\", \"Upis\", \"Min\", \"Max\", "
-                               "\"Opis\", \"Napomene\") VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                {QString::fromUtf8(p.Mnemonic), p.ValueKind, p.IsWritable(), int(std::lround(p.MinValue)),
-                 int(std::lround(p.MaxValue)), QString::fromUtf8(p.Caption).left(50), group.left(50)});
+            const QVariant id =
+                b.Run(QStringLiteral("INSERT INTO \"Parametri\" (\"Mnemonik\", \"Tip\", \"Upis\", \"Min\", \"Max\", "
+                                     "\"Opis\", \"Napomene\") VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                      {QString::fromUtf8(p.Mnemonic), p.ValueKind, p.IsWritable(), int(std::lround(p.MinValue)),
+                       int(std::lround(p.MaxValue)), QString::fromUtf8(p.Caption).left(50), group.left(50)});
             b.Run(QStringLiteral("INSERT INTO \"DeviceParameters\" (\"DeviceID\", \"ParamID\", \"Napomene\") "
                                  "VALUES (?, ?, ?)"),
                   {type->ID_Tip, id, QStringLiteral("%1 #%2").arg(QString::fromUtf8(type->Model)).arg(i)});
@@ -156,16 +153,18 @@ void FillColours(Builder& b)
 
 void FillDemo(Builder& b)
 {
-    b.Exec(QStringLiteral("INSERT INTO \"Grupe\" (\"ID_Grupe\", \"Naziv\", \"Adresa\", \"Top\", \"Left\") "
-                          "VALUES (1, 'Susara 1', 1, 0, 0), (2, 'Komora 2', 2, 0, 0)"));
+    b.Exec(
+        QStringLiteral("INSERT INTO \"Grupe\" (\"ID_Grupe\", \"Naziv\", \"Adresa\", \"Top\", \"Left\") "
+                       "VALUES (1, 'Susara 1', 1, 0, 0), (2, 'Komora 2', 2, 0, 0)"));
     for (const DemoDevice& d : kDemoDevices) {
         const DeviceTypeInfo* type = TypeByModel(d.Model);
-        b.Run(QStringLiteral("INSERT INTO \"Mreza\" (\"ID_Tip\", \"ID_Grupe\", \"Adresa\", \"Naziv\") VALUES (?, ?, ?, ?)"),
+        b.Run(QStringLiteral(
+                  "INSERT INTO \"Mreza\" (\"ID_Tip\", \"ID_Grupe\", \"Adresa\", \"Naziv\") VALUES (?, ?, ?, ?)"),
               {type->ID_Tip, d.Group, d.Unit, QString::fromUtf8(d.Name)});
     }
-    const QVariant report = b.Run(
-        QStringLiteral("INSERT INTO \"Izvestaji\" (\"Naziv\", \"Maximum\", \"Minimum\") VALUES (?, ?, ?)"),
-        {QStringLiteral("Susara 1 - temperature"), 150, 0});
+    const QVariant report =
+        b.Run(QStringLiteral("INSERT INTO \"Izvestaji\" (\"Naziv\", \"Maximum\", \"Minimum\") VALUES (?, ?, ?)"),
+              {QStringLiteral("Susara 1 - temperature"), 150, 0});
     for (const DemoValue& v : kDemoValues) {
         const DemoDevice& device = kDemoDevices[v.Device - 1];
         const DeviceTypeInfo* type = TypeByModel(device.Model);
@@ -262,8 +261,9 @@ int SeedHistory(const QString& path, int hours)
     };
     std::vector<Value> values;
     QSqlQuery list(module.Database());
-    if (!list.exec(QStringLiteral("SELECT v.\"ID_Value\", p.\"Opis\" FROM \"Vrednosti_Test\" v LEFT JOIN \"Parametri\" p "
-                                  "ON p.\"ID_Parametra\" = v.\"ID_Parametra\" ORDER BY v.\"ID_Value\"")))
+    if (!list.exec(
+            QStringLiteral("SELECT v.\"ID_Value\", p.\"Opis\" FROM \"Vrednosti_Test\" v LEFT JOIN \"Parametri\" p "
+                           "ON p.\"ID_Parametra\" = v.\"ID_Parametra\" ORDER BY v.\"ID_Value\"")))
         throw DbError(path + QStringLiteral(": ") + list.lastError().text());
     while (list.next())
         values.push_back({list.value(0).toInt(), list.value(1).toString().contains(QLatin1String("vlaz"))});
@@ -274,8 +274,9 @@ int SeedHistory(const QString& path, int hours)
         throw DbError(path + QStringLiteral(": ") + now.lastError().text());
     const double today = now.value(0).toDouble();
     QSqlQuery insert(module.Database());
-    insert.prepare(QStringLiteral("INSERT INTO \"Merenja\" (\"ID_Value\", \"Vreme\", \"Vrednost\", \"Status\", "
-                                  "\"Privremen\") VALUES (?, ?, ?, 0, 0)"));
+    insert.prepare(
+        QStringLiteral("INSERT INTO \"Merenja\" (\"ID_Value\", \"Vreme\", \"Vrednost\", \"Status\", "
+                       "\"Privremen\") VALUES (?, ?, ?, 0, 0)"));
     int rows = 0;
     const double pi = std::acos(-1.0);
     for (int k = hours * 60; k >= 1; --k) {
@@ -283,12 +284,12 @@ int SeedHistory(const QString& path, int hours)
             // Each value keeps to its own level with a slow swing of a few hours, a faster
             // ripple and a little noise: temperatures between 20 and 70, humidities 45 to 70.
             const double phase = static_cast<double>(i) * 1.7;
-            const double level = values[i].humidity ? 55.0 + 3.0 * static_cast<double>(i % 3)
-                                                    : 24.0 + 9.0 * static_cast<double>(i % 5);
+            const double level =
+                values[i].humidity ? 55.0 + 3.0 * static_cast<double>(i % 3) : 24.0 + 9.0 * static_cast<double>(i % 5);
             const double t = static_cast<double>(k);
             const double noise = static_cast<double>((k * 7919 + values[i].id * 104729) % 21 - 10) / 50.0;
-            const double v = level + 4.0 * std::sin(2 * pi * t / 400.0 + phase) +
-                             0.8 * std::sin(2 * pi * t / 37.0 + phase) + noise;
+            const double v =
+                level + 4.0 * std::sin(2 * pi * t / 400.0 + phase) + 0.8 * std::sin(2 * pi * t / 37.0 + phase) + noise;
             insert.addBindValue(values[i].id);
             insert.addBindValue(today - t / 1440.0);
             insert.addBindValue(std::round(v * 10.0) / 10.0);

@@ -31,8 +31,7 @@ Lookup Ask(const QSqlDatabase& db, const QString& sql, const QVariantList& value
 
 }  // namespace
 
-bool KeyExists(const QSqlDatabase& db, const QString& table, const QString& key, const QVariant& value,
-               QString* error)
+bool KeyExists(const QSqlDatabase& db, const QString& table, const QString& key, const QVariant& value, QString* error)
 {
     if (value.isNull())
         return false;

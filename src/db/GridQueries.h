@@ -18,8 +18,7 @@ struct Lookup {
 
 // Whether `table` has a row whose `key` is `value` (null: never); `error` gets the database's
 // message.
-bool KeyExists(const QSqlDatabase& db, const QString& table, const QString& key, const QVariant& value,
-               QString* error);
+bool KeyExists(const QSqlDatabase& db, const QString& table, const QString& key, const QVariant& value, QString* error);
 // A device of group `groupId` and a device of another group that would share a bus address if
 // group `groupId` took the digit `address`: their names and the unit digit.
 Lookup GroupAddressClash(const QSqlDatabase& db, const QVariant& groupId, const QVariant& address);

@@ -17,15 +17,33 @@ QString ColumnSql(const Column& c)
     const QString int16Check = QStringLiteral(" CHECK (%1 BETWEEN -32768 AND 32767)").arg(name);
     QString sql = name + QLatin1Char(' ');
     switch (c.Type) {
-    case T::Auto: sql += QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"); break;
-    case T::Key16: sql += QStringLiteral("INTEGER PRIMARY KEY") + int16Check; break;
-    case T::Int16: sql += QStringLiteral("INTEGER") + int16Check; break;
-    case T::Int32: sql += QStringLiteral("INTEGER"); break;
-    case T::Float: sql += QStringLiteral("DOUBLE"); break;
-    case T::Text: sql += QStringLiteral("VARCHAR(%1)").arg(c.Length); break;
-    case T::Memo: sql += QStringLiteral("TEXT"); break;
-    case T::Bool: sql += QStringLiteral("BOOLEAN"); break;
-    case T::DateTime: sql += QStringLiteral("REAL"); break;
+        case T::Auto:
+            sql += QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+            break;
+        case T::Key16:
+            sql += QStringLiteral("INTEGER PRIMARY KEY") + int16Check;
+            break;
+        case T::Int16:
+            sql += QStringLiteral("INTEGER") + int16Check;
+            break;
+        case T::Int32:
+            sql += QStringLiteral("INTEGER");
+            break;
+        case T::Float:
+            sql += QStringLiteral("DOUBLE");
+            break;
+        case T::Text:
+            sql += QStringLiteral("VARCHAR(%1)").arg(c.Length);
+            break;
+        case T::Memo:
+            sql += QStringLiteral("TEXT");
+            break;
+        case T::Bool:
+            sql += QStringLiteral("BOOLEAN");
+            break;
+        case T::DateTime:
+            sql += QStringLiteral("REAL");
+            break;
     }
     if (*c.Extra)
         sql += QLatin1Char(' ') + QLatin1String(c.Extra);
@@ -36,50 +54,70 @@ std::vector<Table> MakeTables()
 {
     return {
         {"Grupe",
-         {{"ID_Grupe", T::Key16}, {"Naziv", T::Text, 50}, {"Adresa", T::Float},
-          {"Top", T::Int16}, {"Left", T::Int16}}},
+         {{"ID_Grupe", T::Key16}, {"Naziv", T::Text, 50}, {"Adresa", T::Float}, {"Top", T::Int16}, {"Left", T::Int16}}},
         {"Mreza",
          {{"ID_Uredjaja", T::Auto, 0, "CHECK (\"ID_Uredjaja\" <= 32767)"},
-          {"ID_Tip", T::Int16}, {"ID_Grupe", T::Int16}, {"Adresa", T::Int16},
+          {"ID_Tip", T::Int16},
+          {"ID_Grupe", T::Int16},
+          {"Adresa", T::Int16},
           {"Naziv", T::Text, 50}}},
         {"Uredjaji",
-         {{"ID_Tip", T::Key16}, {"Naziv", T::Text, 50}, {"Identifikacija", T::Text, 50},
-          {"Broj_Ulaza", T::Int16}, {"Broj_Izlaza", T::Int32}}},
+         {{"ID_Tip", T::Key16},
+          {"Naziv", T::Text, 50},
+          {"Identifikacija", T::Text, 50},
+          {"Broj_Ulaza", T::Int16},
+          {"Broj_Izlaza", T::Int32}}},
         {"Vrednosti_Test",
-         {{"ID_Value", T::Auto}, {"ID_Uredjaja", T::Int32}, {"ID_Parametra", T::Int32},
-          {"Triger", T::Float}, {"Naziv", T::Text, 50}, {"Boja", T::Int32}}},
+         {{"ID_Value", T::Auto},
+          {"ID_Uredjaja", T::Int32},
+          {"ID_Parametra", T::Int32},
+          {"Triger", T::Float},
+          {"Naziv", T::Text, 50},
+          {"Boja", T::Int32}}},
         {"Parametri",
-         {{"ID_Parametra", T::Auto}, {"Mnemonik", T::Text, 3}, {"Tip", T::Int32},
-          {"Upis", T::Bool}, {"Min", T::Int32}, {"Max", T::Int32}, {"Opis", T::Text, 50},
+         {{"ID_Parametra", T::Auto},
+          {"Mnemonik", T::Text, 3},
+          {"Tip", T::Int32},
+          {"Upis", T::Bool},
+          {"Min", T::Int32},
+          {"Max", T::Int32},
+          {"Opis", T::Text, 50},
           {"Napomene", T::Text, 50}}},
         {"DeviceParameters",
-         {{"DevicePrm_ID", T::Auto}, {"DeviceID", T::Int16}, {"ParamID", T::Int32},
-          {"Napomene", T::Text, 50}}},
+         {{"DevicePrm_ID", T::Auto}, {"DeviceID", T::Int16}, {"ParamID", T::Int32}, {"Napomene", T::Text, 50}}},
         {"ColorTable", {{"ColorID", T::Auto}, {"Name", T::Text, 50}, {"Value", T::Int32}}},
         {"RadniNalog",
-         {{"ID", T::Auto}, {"RedniBroj", T::Int32}, {"Naziv", T::Text, 255},
-          {"Opis", T::Text, 255}, {"Program", T::Int32}, {"Start", T::DateTime},
-          {"End", T::DateTime}, {"Zavrsen", T::Bool, 0, "NOT NULL DEFAULT 0"}}},
+         {{"ID", T::Auto},
+          {"RedniBroj", T::Int32},
+          {"Naziv", T::Text, 255},
+          {"Opis", T::Text, 255},
+          {"Program", T::Int32},
+          {"Start", T::DateTime},
+          {"End", T::DateTime},
+          {"Zavrsen", T::Bool, 0, "NOT NULL DEFAULT 0"}}},
         {"Izvestaji",
-         {{"ID_Izvestaja", T::Auto}, {"Naziv", T::Text, 100}, {"Maximum", T::Int16},
-          {"Minimum", T::Int16}}},
-        {"Kanali",
-         {{"ID_Kanala", T::Auto}, {"ID_Value", T::Int32}, {"ID_Izvestaja", T::Int32},
-          {"Opis", T::Text, 50}}},
+         {{"ID_Izvestaja", T::Auto}, {"Naziv", T::Text, 100}, {"Maximum", T::Int16}, {"Minimum", T::Int16}}},
+        {"Kanali", {{"ID_Kanala", T::Auto}, {"ID_Value", T::Int32}, {"ID_Izvestaja", T::Int32}, {"Opis", T::Text, 50}}},
         {"Merenja",
-         {{"ID", T::Auto}, {"ID_Value", T::Int32, 0, "NOT NULL"},
-          {"Vreme", T::DateTime, 0, "NOT NULL"}, {"Vrednost", T::Float},
-          {"Status", T::Int32}, {"Privremen", T::Bool, 0, "NOT NULL"}}},
+         {{"ID", T::Auto},
+          {"ID_Value", T::Int32, 0, "NOT NULL"},
+          {"Vreme", T::DateTime, 0, "NOT NULL"},
+          {"Vrednost", T::Float},
+          {"Status", T::Int32},
+          {"Privremen", T::Bool, 0, "NOT NULL"}}},
         {"ArhivaMerenja",
-         {{"ID_Value", T::Int32, 0, "NOT NULL"}, {"Vreme", T::DateTime, 0, "NOT NULL"},
-          {"ID", T::Int32, 0, "NOT NULL"}, {"Vrednost", T::Float}, {"Status", T::Int32}},
+         {{"ID_Value", T::Int32, 0, "NOT NULL"},
+          {"Vreme", T::DateTime, 0, "NOT NULL"},
+          {"ID", T::Int32, 0, "NOT NULL"},
+          {"Vrednost", T::Float},
+          {"Status", T::Int32}},
          "PRIMARY KEY (\"ID_Value\", \"Vreme\", \"ID\")",
          "WITHOUT ROWID"},
         {"ArhivaStanje",
-         {{"ID", T::Int32, 0, "PRIMARY KEY CHECK (\"ID\" = 1)"},
-          {"Poslednji", T::Int32, 0, "NOT NULL"}}},
+         {{"ID", T::Int32, 0, "PRIMARY KEY CHECK (\"ID\" = 1)"}, {"Poslednji", T::Int32, 0, "NOT NULL"}}},
         {"StoredQueries",
-         {{"Name", T::Text, 64, "NOT NULL"}, {"Step", T::Int32, 0, "NOT NULL"},
+         {{"Name", T::Text, 64, "NOT NULL"},
+          {"Step", T::Int32, 0, "NOT NULL"},
           {"Role", T::Text, 8, "NOT NULL DEFAULT 'run' CHECK (\"Role\" IN ('run', 'post'))"},
           {"Sql", T::Memo, 0, "NOT NULL"}},
          "PRIMARY KEY (\"Name\", \"Role\", \"Step\")"},
@@ -95,8 +133,8 @@ const QString kParamColumns = QStringLiteral(
     "FROM \"Mreza\" m JOIN \"DeviceParameters\" d ON d.\"DeviceID\" = m.\"ID_Tip\" "
     "JOIN \"Parametri\" p ON p.\"ID_Parametra\" = d.\"ParamID\" ");
 
-const QString kWorkOrderColumns = QStringLiteral(
-    "SELECT \"RedniBroj\", \"Naziv\", \"Opis\", \"Program\", \"Start\", \"End\" FROM \"RadniNalog\" ");
+const QString kWorkOrderColumns =
+    QStringLiteral("SELECT \"RedniBroj\", \"Naziv\", \"Opis\", \"Program\", \"Start\", \"End\" FROM \"RadniNalog\" ");
 
 // Posting an edited work order back: the row is found by the values it was read with.
 const QString kWorkOrderPost = QStringLiteral(
@@ -115,9 +153,7 @@ std::vector<StoredQuery> MakeQueries()
         {"Query1",
          {"SELECT " + kParamColumns + "WHERE m.\"ID_Uredjaja\" = :p_id_uredjaja ORDER BY d.\"DevicePrm_ID\""},
          {}},
-        {"Query2",
-         {"SELECT " + kParamColumns + "ORDER BY m.\"ID_Uredjaja\", d.\"DevicePrm_ID\""},
-         {}},
+        {"Query2", {"SELECT " + kParamColumns + "ORDER BY m.\"ID_Uredjaja\", d.\"DevicePrm_ID\""}, {}},
         {"Query3",
          {"SELECT v.\"ID_Value\", p.\"Mnemonik\" FROM \"Vrednosti_Test\" v "
           "LEFT JOIN \"Parametri\" p ON p.\"ID_Parametra\" = v.\"ID_Parametra\" "
@@ -125,26 +161,24 @@ std::vector<StoredQuery> MakeQueries()
          {}},
         {"InsertMerenje",
          {"INSERT INTO \"Merenja\" (\"ID_Value\", \"Vreme\", \"Vrednost\", \"Status\", \"Privremen\") "
-          "VALUES (:id_value, " + kNow + ", :value, :status, :privremen)"},
+          "VALUES (:id_value, " +
+          kNow + ", :value, :status, :privremen)"},
          {}},
         {"DeletePrivremene", {"DELETE FROM \"Merenja\" WHERE \"Privremen\" <> 0"}, {}},
         {"Arhiviraj",
          {"INSERT OR IGNORE INTO \"ArhivaStanje\" (\"ID\", \"Poslednji\") VALUES (1, 0)",
           "INSERT OR IGNORE INTO \"ArhivaMerenja\" (\"ID_Value\", \"Vreme\", \"ID\", \"Vrednost\", \"Status\") "
           "SELECT \"ID_Value\", \"Vreme\", \"ID\", \"Vrednost\", \"Status\" FROM \"Merenja\" "
-          "WHERE \"ID\" > " + watermark + " AND \"Privremen\" = 0",
+          "WHERE \"ID\" > " +
+              watermark + " AND \"Privremen\" = 0",
           "UPDATE \"ArhivaStanje\" SET \"Poslednji\" = (SELECT MAX(\"ID\") FROM \"Merenja\") "
           "WHERE \"ID\" = 1 AND (SELECT MAX(\"ID\") FROM \"Merenja\") > \"Poslednji\"",
           "DELETE FROM \"Merenja\" INDEXED BY \"MerenjaVreme\" "
-          "WHERE \"Vreme\" < " + kNow + " - " + QString::number(LiveDays) +
-              " AND \"Privremen\" = 0 AND \"ID\" <= " + watermark},
+          "WHERE \"Vreme\" < " +
+              kNow + " - " + QString::number(LiveDays) + " AND \"Privremen\" = 0 AND \"ID\" <= " + watermark},
          {}},
-        {"SelectMerenja",
-         {"SELECT \"Vreme\", \"Vrednost\" FROM \"Merenja\" " + kMeasurementWindow},
-         {}},
-        {"SelectArhivaMerenja",
-         {"SELECT \"Vreme\", \"Vrednost\" FROM \"ArhivaMerenja\" " + kMeasurementWindow},
-         {}},
+        {"SelectMerenja", {"SELECT \"Vreme\", \"Vrednost\" FROM \"Merenja\" " + kMeasurementWindow}, {}},
+        {"SelectArhivaMerenja", {"SELECT \"Vreme\", \"Vrednost\" FROM \"ArhivaMerenja\" " + kMeasurementWindow}, {}},
         {"NezavrseniRadniNalozi", {kWorkOrderColumns + "WHERE \"Zavrsen\" = 0 ORDER BY \"ID\""}, kWorkOrderPost},
         {"ZavrseniRadniNalozi", {kWorkOrderColumns + "WHERE \"Zavrsen\" <> 0 ORDER BY \"ID\""}, {}},
         {"ZavrsiSveRadneNaloge",
@@ -152,7 +186,8 @@ std::vector<StoredQuery> MakeQueries()
          {}},
         {"DodajRadniNalog",
          {"INSERT INTO \"RadniNalog\" (\"RedniBroj\", \"Naziv\", \"Opis\", \"Program\", \"Start\", \"Zavrsen\") "
-          "VALUES (:redni_broj, :naziv, :opis, :program, " + kNow + ", 0)"},
+          "VALUES (:redni_broj, :naziv, :opis, :program, " +
+          kNow + ", 0)"},
          {}},
         {"QueryKanali",
          {"SELECT k.\"ID_Izvestaja\", k.\"ID_Value\", k.\"Opis\", v.\"Naziv\" AS \"Vrednosti.Naziv\", "
@@ -204,8 +239,9 @@ QStringList CreateIndexSql()
 
 QString InsertQuerySql()
 {
-    return QStringLiteral("INSERT INTO \"StoredQueries\" (\"Name\", \"Step\", \"Role\", \"Sql\") "
-                          "VALUES (:name, :step, :role, :sql)");
+    return QStringLiteral(
+        "INSERT INTO \"StoredQueries\" (\"Name\", \"Step\", \"Role\", \"Sql\") "
+        "VALUES (:name, :step, :role, :sql)");
 }
 
 const std::vector<StoredQuery>& StoredQueries()
@@ -216,9 +252,18 @@ const std::vector<StoredQuery>& StoredQueries()
 
 QStringList RequiredQueries()
 {
-    return {"Query1", "Query2", "Query3", "InsertMerenje", "DeletePrivremene", "Arhiviraj",
-            "SelectMerenja", "SelectArhivaMerenja", "NezavrseniRadniNalozi",
-            "ZavrseniRadniNalozi", "ZavrsiSveRadneNaloge", "DodajRadniNalog"};
+    return {"Query1",
+            "Query2",
+            "Query3",
+            "InsertMerenje",
+            "DeletePrivremene",
+            "Arhiviraj",
+            "SelectMerenja",
+            "SelectArhivaMerenja",
+            "NezavrseniRadniNalozi",
+            "ZavrseniRadniNalozi",
+            "ZavrsiSveRadneNaloge",
+            "DodajRadniNalog"};
 }
 
 QString ConnectOptions(int busyTimeoutMs) { return QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs); }
@@ -234,19 +279,19 @@ Failure Classify(const QSqlError& error)
 {
     // SQLite's primary result codes.
     switch (error.nativeErrorCode().toInt() & 0xFF) {
-    case 5:   // SQLITE_BUSY
-    case 6:   // SQLITE_LOCKED
-        return Failure::Locked;
-    case 8:   // SQLITE_READONLY
-        return Failure::ReadOnly;
-    case 11:  // SQLITE_CORRUPT
-        return Failure::Damaged;
-    case 14:  // SQLITE_CANTOPEN
-        return Failure::CannotOpen;
-    case 26:  // SQLITE_NOTADB
-        return Failure::NotADatabase;
-    default:
-        return Failure::Other;
+        case 5:  // SQLITE_BUSY
+        case 6:  // SQLITE_LOCKED
+            return Failure::Locked;
+        case 8:  // SQLITE_READONLY
+            return Failure::ReadOnly;
+        case 11:  // SQLITE_CORRUPT
+            return Failure::Damaged;
+        case 14:  // SQLITE_CANTOPEN
+            return Failure::CannotOpen;
+        case 26:  // SQLITE_NOTADB
+            return Failure::NotADatabase;
+        default:
+            return Failure::Other;
     }
 }
 

@@ -26,13 +26,13 @@ namespace tarvo::schema {
 
 // Column kinds as the program sees them.
 enum class ColType {
-    Auto,      // 32-bit key numbered by the database, never reused
-    Key16,     // 16-bit key, numbered by the database when left empty
+    Auto,   // 32-bit key numbered by the database, never reused
+    Key16,  // 16-bit key, numbered by the database when left empty
     Int16,
     Int32,
-    Float,     // 64-bit floating point
-    Text,      // Unicode text of at most Length characters
-    Memo,      // long text
+    Float,  // 64-bit floating point
+    Text,   // Unicode text of at most Length characters
+    Memo,   // long text
     Bool,
     DateTime,  // day count, DayTime.h
 };
@@ -40,8 +40,8 @@ enum class ColType {
 struct Column {
     const char* Name;
     ColType Type;
-    int Length = 0;            // Text only
-    const char* Extra = "";    // further constraints (NOT NULL, DEFAULT ...)
+    int Length = 0;          // Text only
+    const char* Extra = "";  // further constraints (NOT NULL, DEFAULT ...)
 };
 
 struct Table {
@@ -67,22 +67,22 @@ QStringList CreateIndexSql();
 
 // The table that holds the stored queries: one row per statement.
 extern const char* const QueryTable;  // "StoredQueries"
-QString InsertQuerySql();  // parameters :name, :step, :role, :sql
+QString InsertQuerySql();             // parameters :name, :step, :role, :sql
 
 // Every stored query of the database, and the names of the ones the program runs.
 const std::vector<StoredQuery>& StoredQueries();
 QStringList RequiredQueries();
 
 // Engine and connection.
-extern const char* const Driver;              // Qt driver name
+extern const char* const Driver;  // Qt driver name
 QString ConnectOptions(int busyTimeoutMs);
-QString ProbeSql();                           // fails when the file is not a database
+QString ProbeSql();  // fails when the file is not a database
 QString BusyTimeoutSql(int ms);
-QString BeginWriteSql();                      // a transaction that takes the write lock at once
-QStringList SessionSql();                     // run on every new connection
-QString WalSql();                             // turns write-ahead logging on; returns "wal"
-QString IntegrityCheckSql();                  // returns one row "ok" when sound
-QString BackupSql();                          // writes a complete copy to the file named by ?
+QString BeginWriteSql();      // a transaction that takes the write lock at once
+QStringList SessionSql();     // run on every new connection
+QString WalSql();             // turns write-ahead logging on; returns "wal"
+QString IntegrityCheckSql();  // returns one row "ok" when sound
+QString BackupSql();          // writes a complete copy to the file named by ?
 
 enum class Failure { Other, NotADatabase, Locked, ReadOnly, Damaged, CannotOpen };
 Failure Classify(const QSqlError& error);

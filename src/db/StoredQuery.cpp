@@ -76,10 +76,7 @@ TStoredQuery::TStoredQuery(TConnection& connection, const QString& objectName, c
 {
 }
 
-bool TStoredQuery::IsPrepared() const
-{
-    return generation_ == Connection().Generation() && Connection().IsOpen();
-}
+bool TStoredQuery::IsPrepared() const { return generation_ == Connection().Generation() && Connection().IsOpen(); }
 
 void TStoredQuery::Prepare()
 {

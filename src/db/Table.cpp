@@ -69,8 +69,7 @@ TDataSet::Result TTable::Fetch()
             return result;
     }
 
-    QString sql = QStringLiteral("SELECT * FROM ") +
-                  db.driver()->escapeIdentifier(table_, QSqlDriver::TableName);
+    QString sql = QStringLiteral("SELECT * FROM ") + db.driver()->escapeIdentifier(table_, QSqlDriver::TableName);
     if (master_)
         sql += QStringLiteral(" WHERE ") + Quoted(detailField_) + QStringLiteral(" = ?");
     QStringList order;

@@ -10,8 +10,7 @@ namespace tarvo {
 
 class TTable : public TDataSet {
 public:
-    TTable(TConnection& connection, const QString& objectName, const QString& tableName,
-           QObject* parent = nullptr);
+    TTable(TConnection& connection, const QString& objectName, const QString& tableName, QObject* parent = nullptr);
     ~TTable() override;
 
     const QString& TableName() const { return table_; }

@@ -146,19 +146,19 @@ std::string Describe(const QString& path, const Problem& p)
 {
     const std::string head = "Konfiguracioni fajl " + path.toStdString() + " nije ucitan, nista nije upisano:\n";
     switch (p.kind) {
-    case Problem::None:
-        return {};
-    case Problem::Unreadable:
-        return head + "fajl ne moze da se procita (" + p.found + ").";
-    case Problem::LineCount:
-        return head + "ima " + p.found + " redova, a uredjaj ima " + p.expected +
-               " parametara (ocekivan je jedan red po parametru).";
-    case Problem::Identity:
-        return head + "red 1 (" + p.mnemonic + ") sadrzi \"" + p.found + "\", a ocekivana je identifikacija \"" +
-               p.expected + "\" ovog uredjaja (fajl je drugog tipa uredjaja).";
-    case Problem::NotNumber:
-        return head + "red " + std::to_string(p.line) + " (" + p.mnemonic + ") sadrzi \"" + p.found +
-               "\", a ocekivan je broj.";
+        case Problem::None:
+            return {};
+        case Problem::Unreadable:
+            return head + "fajl ne moze da se procita (" + p.found + ").";
+        case Problem::LineCount:
+            return head + "ima " + p.found + " redova, a uredjaj ima " + p.expected +
+                   " parametara (ocekivan je jedan red po parametru).";
+        case Problem::Identity:
+            return head + "red 1 (" + p.mnemonic + ") sadrzi \"" + p.found + "\", a ocekivana je identifikacija \"" +
+                   p.expected + "\" ovog uredjaja (fajl je drugog tipa uredjaja).";
+        case Problem::NotNumber:
+            return head + "red " + std::to_string(p.line) + " (" + p.mnemonic + ") sadrzi \"" + p.found +
+                   "\", a ocekivan je broj.";
     }
     return head;
 }

@@ -58,8 +58,7 @@ std::string FormatWriteValue(double value)
 }
 
 DeviceCore::DeviceCore(uint8_t group, uint8_t unit, const ParamDesc* params, int count)
-    : ValueTexts(static_cast<size_t>(count)), Values(static_cast<size_t>(count), 0.0f), params_(params),
-      count_(count)
+    : ValueTexts(static_cast<size_t>(count)), Values(static_cast<size_t>(count), 0.0f), params_(params), count_(count)
 {
     CommAttach(ReportThreadError);
     if (group <= 9)
@@ -80,10 +79,7 @@ const ParamDesc& DeviceCore::GetParamDesc(int index) const { return params_[inde
 
 bool DeviceCore::IsMyIdentity() const { return false; }
 
-Bytes DeviceCore::IdentificationRequest() const
-{
-    return BuildReadRequest(AddrGroup, AddrUnit, params_[0].Mnemonic);
-}
+Bytes DeviceCore::IdentificationRequest() const { return BuildReadRequest(AddrGroup, AddrUnit, params_[0].Mnemonic); }
 
 int DeviceCore::IndexOf(const std::string& mnemonic) const
 {
@@ -217,8 +213,8 @@ void DeviceCore::CompleteReads()
                 Bus().PushBack(request);
                 PendingReads.push_back(entry);
             } else {
-                qCDebug(lcDevice, "%d%d: read of %s failed %d times (%s), given up", AddrGroup, AddrUnit,
-                        desc.Mnemonic, RetryBudget + 1, StatusName(status));
+                qCDebug(lcDevice, "%d%d: read of %s failed %d times (%s), given up", AddrGroup, AddrUnit, desc.Mnemonic,
+                        RetryBudget + 1, StatusName(status));
                 ErrorCount = 0;
                 FallBackToInit();
             }

@@ -52,8 +52,7 @@ public:
     {
         return current->AskYesNoCancel(text, caption, icon);
     }
-    void AskLater(const std::string& text, const std::string& caption, BoxIcon icon,
-                  std::function<void(Answer)> then)
+    void AskLater(const std::string& text, const std::string& caption, BoxIcon icon, std::function<void(Answer)> then)
     {
         if (!TickGuard::Busy()) {
             then(current->AskOkCancel(text, caption, icon));

@@ -15,8 +15,7 @@ class Operator {
 public:
     virtual ~Operator() = default;
     // A message with an OK button. Texts are UTF-8; an empty caption means the program's title.
-    virtual void Message(const std::string& text, const std::string& caption = {},
-                         BoxIcon icon = BoxIcon::None) = 0;
+    virtual void Message(const std::string& text, const std::string& caption = {}, BoxIcon icon = BoxIcon::None) = 0;
     // OK/Cancel question: Answer::Ok or Answer::Cancel.
     virtual Answer AskOkCancel(const std::string& text, const std::string& caption = {},
                                BoxIcon icon = BoxIcon::Warning) = 0;

@@ -8,16 +8,16 @@
 namespace tarvo {
 
 struct ParamDesc {
-    int32_t Cyclic;            // low byte not 0: read on every polling pass while Online
-    const char* Mnemonic;      // name on the wire, e.g. "1SP"
-    int32_t Writable;          // not 0: the operator may change it
-    int32_t Group;             // index into the type's group caption list
-    int32_t ValueKind;         // 1 decimal number, 0 hex word (">" + 4 hex digits), 2 free text
-    float MaxValue;            // editor range; with Choices also the reply check and last index
+    int32_t Cyclic;        // low byte not 0: read on every polling pass while Online
+    const char* Mnemonic;  // name on the wire, e.g. "1SP"
+    int32_t Writable;      // not 0: the operator may change it
+    int32_t Group;         // index into the type's group caption list
+    int32_t ValueKind;     // 1 decimal number, 0 hex word (">" + 4 hex digits), 2 free text
+    float MaxValue;        // editor range; with Choices also the reply check and last index
     float MinValue;
-    int32_t Decimals;          // 0..3; a type may give special values its own meaning
-    char PanelCaption[8];      // the name as the controller's own display shows it
-    const char* Caption;       // menu text, edit panel title, message-box caption (UTF-8)
+    int32_t Decimals;            // 0..3; a type may give special values its own meaning
+    char PanelCaption[8];        // the name as the controller's own display shows it
+    const char* Caption;         // menu text, edit panel title, message-box caption (UTF-8)
     const char* const* Choices;  // names of the values 0..MaxValue, null-terminated; or null
 
     bool IsCyclic() const { return (Cyclic & 0xFF) != 0; }

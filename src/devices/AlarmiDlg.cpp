@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QTimeEdit>
 
-
 #include "widgets/DialogParts.h"
 
 namespace tarvo {

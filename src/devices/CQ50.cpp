@@ -35,8 +35,7 @@ TCQ50::SharedLabels& TCQ50::Labels()
     return shared;
 }
 
-TCQ50::TCQ50(QWidget* owner, uint8_t group, uint8_t unit)
-    : TDeviceType(owner, group, unit, TypeOf(DeviceKind::CQ50))
+TCQ50::TCQ50(QWidget* owner, uint8_t group, uint8_t unit) : TDeviceType(owner, group, unit, TypeOf(DeviceKind::CQ50))
 {
     UpperDisplay = PlaceDisplay(Plate().displays[0].rect, "init");
     LowerDisplay = PlaceDisplay(Plate().displays[1].rect, "");

@@ -28,9 +28,9 @@ struct PanelEntry {
 };
 
 const PanelEntry kPanels[] = {
-    {DeviceKind::LX410i, Make<TLX410i>}, {DeviceKind::KV710, Make<TKV710>},   {DeviceKind::GR220, Make<TGR220>},
-    {DeviceKind::FP320, Make<TFP320>},   {DeviceKind::CQ50, Make<TCQ50>},     {DeviceKind::GR310, Make<TGR310>},
-    {DeviceKind::GR210, Make<TGR210>},   {DeviceKind::SVB, Make<TSVB>},       {DeviceKind::SVB16, Make<TSVB16>},
+    {DeviceKind::LX410i, Make<TLX410i>}, {DeviceKind::KV710, Make<TKV710>},       {DeviceKind::GR220, Make<TGR220>},
+    {DeviceKind::FP320, Make<TFP320>},   {DeviceKind::CQ50, Make<TCQ50>},         {DeviceKind::GR310, Make<TGR310>},
+    {DeviceKind::GR210, Make<TGR210>},   {DeviceKind::SVB, Make<TSVB>},           {DeviceKind::SVB16, Make<TSVB16>},
     {DeviceKind::HW600, Make<THW600>},   {DeviceKind::RMV_Disp, Make<TRMV_Disp>}, {DeviceKind::GR310S, Make<TGR310S>},
     {DeviceKind::KV720, Make<TKV720>},
 };

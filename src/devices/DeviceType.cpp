@@ -84,8 +84,8 @@ void TDeviceType::BuildParamMenus()
     paramItems_.resize(static_cast<size_t>(ParamCount()), nullptr);
     for (int i = 0; i < ParamCount(); ++i) {
         const ParamDesc& desc = GetParamDesc(i);
-        QMenu* menu = desc.Group >= 0 && desc.Group < info_.GroupCount ? groups[static_cast<size_t>(desc.Group)]
-                                                                       : nullptr;
+        QMenu* menu =
+            desc.Group >= 0 && desc.Group < info_.GroupCount ? groups[static_cast<size_t>(desc.Group)] : nullptr;
         if (!menu)
             continue;
         QAction* item = menu->addAction(QString());
@@ -123,7 +123,8 @@ void TDeviceType::RefreshParamCaptions()
 
 EditRange TDeviceType::EditRangeOf(int index) const
 {
-    return ParamEditRange(info_, index, [this](const char* mnemonic) { return static_cast<double>(ValueOf(mnemonic)); });
+    return ParamEditRange(info_, index,
+                          [this](const char* mnemonic) { return static_cast<double>(ValueOf(mnemonic)); });
 }
 
 bool Is(const ParamDesc& desc, const char* mnemonic) { return std::strcmp(desc.Mnemonic, mnemonic) == 0; }
@@ -198,10 +199,7 @@ std::vector<TOutDioda*> TDeviceType::PlaceOutputLamps()
     return lamps;
 }
 
-TOutDioda* TDeviceType::SmallBlueLamp()
-{
-    return new TOutDioda(Panel1, BgrColor(0x000080), BgrColor(0x0000FF), 8);
-}
+TOutDioda* TDeviceType::SmallBlueLamp() { return new TOutDioda(Panel1, BgrColor(0x000080), BgrColor(0x0000FF), 8); }
 
 QAction* TDeviceType::AddCommand(const QString& caption, const std::function<void()>& handler)
 {

@@ -21,8 +21,7 @@ constexpr double kSlant = 0.07;  // forward lean of the seven-segment digits (x 
 class SegmentDigit {
 public:
     SegmentDigit(double left, double top, double width, double height, double thickness)
-        : left_(left), top_(top), width_(width), height_(height), t_(thickness),
-          gap_(std::max(0.4, thickness * 0.12))
+        : left_(left), top_(top), width_(width), height_(height), t_(thickness), gap_(std::max(0.4, thickness * 0.12))
     {
     }
 
@@ -31,13 +30,20 @@ public:
         const double xl = left_ + t_ / 2, xr = left_ + width_ - t_ / 2;
         const double ya = top_ + t_ / 2, yg = top_ + height_ / 2, yd = top_ + height_ - t_ / 2;
         switch (index) {
-        case 0: return Horizontal(xl, xr, ya);
-        case 1: return Vertical(xr, ya, yg);
-        case 2: return Vertical(xr, yg, yd);
-        case 3: return Horizontal(xl, xr, yd);
-        case 4: return Vertical(xl, yg, yd);
-        case 5: return Vertical(xl, ya, yg);
-        default: return Horizontal(xl, xr, yg);
+            case 0:
+                return Horizontal(xl, xr, ya);
+            case 1:
+                return Vertical(xr, ya, yg);
+            case 2:
+                return Vertical(xr, yg, yd);
+            case 3:
+                return Horizontal(xl, xr, yd);
+            case 4:
+                return Vertical(xl, yg, yd);
+            case 5:
+                return Vertical(xl, ya, yg);
+            default:
+                return Horizontal(xl, xr, yg);
         }
     }
 
@@ -47,22 +53,22 @@ private:
     QPolygonF Horizontal(double x0, double x1, double y) const
     {
         const double h = t_ / 2, a = x0 + gap_, b = x1 - gap_;
-        return QPolygonF({Lean(a, y), Lean(a + h, y - h), Lean(b - h, y - h), Lean(b, y),
-                          Lean(b - h, y + h), Lean(a + h, y + h)});
+        return QPolygonF(
+            {Lean(a, y), Lean(a + h, y - h), Lean(b - h, y - h), Lean(b, y), Lean(b - h, y + h), Lean(a + h, y + h)});
     }
 
     QPolygonF Vertical(double x, double y0, double y1) const
     {
         const double h = t_ / 2, a = y0 + gap_, b = y1 - gap_;
-        return QPolygonF({Lean(x, a), Lean(x + h, a + h), Lean(x + h, b - h), Lean(x, b),
-                          Lean(x - h, b - h), Lean(x - h, a + h)});
+        return QPolygonF(
+            {Lean(x, a), Lean(x + h, a + h), Lean(x + h, b - h), Lean(x, b), Lean(x - h, b - h), Lean(x - h, a + h)});
     }
 
     double left_, top_, width_, height_, t_, gap_;
 };
 
-void PaintSevenSegment(QPainter& p, const QRectF& area, const std::vector<DisplayCell>& cells,
-                       const QColor& lit, const QColor& unlit, bool paintUnlit)
+void PaintSevenSegment(QPainter& p, const QRectF& area, const std::vector<DisplayCell>& cells, const QColor& lit,
+                       const QColor& unlit, bool paintUnlit)
 {
     const int n = static_cast<int>(cells.size());
     const double padX = std::max(2.0, area.width() * 0.03);
@@ -77,8 +83,7 @@ void PaintSevenSegment(QPainter& p, const QRectF& area, const std::vector<Displa
     const double top = area.top() + padY;
 
     for (int i = 0; i < n; ++i) {
-        const double left = area.left() + padX + i * pitch + (pitch - content) / 2
-                            - height * kSlant / 2;
+        const double left = area.left() + padX + i * pitch + (pitch - content) / 2 - height * kSlant / 2;
         const SegmentDigit digit(left, top, width, height, t);
         const uint8_t on = SegmentPattern(cells[i].ch);
         for (int s = 0; s < 7; ++s) {
@@ -90,14 +95,13 @@ void PaintSevenSegment(QPainter& p, const QRectF& area, const std::vector<Displa
         }
         if (cells[i].point || paintUnlit) {
             p.setBrush(cells[i].point ? lit : unlit);
-            p.drawEllipse(QRectF(left + width + pointGap, top + height - pointSize, pointSize,
-                                 pointSize));
+            p.drawEllipse(QRectF(left + width + pointGap, top + height - pointSize, pointSize, pointSize));
         }
     }
 }
 
-void PaintDotMatrix(QPainter& p, const QRectF& area, const std::vector<DisplayCell>& cells,
-                    const QColor& lit, const QColor& unlit, bool paintUnlit)
+void PaintDotMatrix(QPainter& p, const QRectF& area, const std::vector<DisplayCell>& cells, const QColor& lit,
+                    const QColor& unlit, bool paintUnlit)
 {
     const int n = static_cast<int>(cells.size());
     const double padX = std::max(2.0, area.width() * 0.02);
@@ -116,8 +120,7 @@ void PaintDotMatrix(QPainter& p, const QRectF& area, const std::vector<DisplayCe
                 if (!isLit && !paintUnlit)
                     continue;
                 p.setBrush(isLit ? lit : unlit);
-                p.drawEllipse(QPointF(left + (col + 0.5) * dot, top + (row + 0.5) * dot), radius,
-                              radius);
+                p.drawEllipse(QPointF(left + (col + 0.5) * dot, top + (row + 0.5) * dot), radius, radius);
             }
         }
     }
@@ -125,10 +128,7 @@ void PaintDotMatrix(QPainter& p, const QRectF& area, const std::vector<DisplayCe
 
 }  // namespace
 
-TDisplay::TDisplay(QWidget* owner) : TDisplay(owner, false, 4)
-{
-    resize(129, 41);
-}
+TDisplay::TDisplay(QWidget* owner) : TDisplay(owner, false, 4) { resize(129, 41); }
 
 TDisplay::TDisplay(QWidget* owner, bool greenScheme, int digitCount) : QWidget(owner)
 {
@@ -191,10 +191,7 @@ void TDisplay::SetHint(const std::string& hint)
         setToolTip(text);
 }
 
-void TDisplay::Relayout()
-{
-    cells_ = LayoutCells(text_, digits_, kind_);
-}
+void TDisplay::Relayout() { cells_ = LayoutCells(text_, digits_, kind_); }
 
 void TDisplay::Repaint()
 {

@@ -33,8 +33,7 @@ struct DisplayCell {
 };
 
 // The cells a text occupies (UTF-8 text; one cell per character, points folded as above).
-std::vector<DisplayCell> DisplayCells(const std::string& text,
-                                      IndicatorKind kind = IndicatorKind::SevenSegment);
+std::vector<DisplayCell> DisplayCells(const std::string& text, IndicatorKind kind = IndicatorKind::SevenSegment);
 // The same cells laid into a display of `count` cells: right-aligned, clipped on the right.
 std::vector<DisplayCell> LayoutCells(const std::string& text, int count,
                                      IndicatorKind kind = IndicatorKind::SevenSegment);

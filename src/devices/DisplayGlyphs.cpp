@@ -280,15 +280,9 @@ uint8_t SegmentPattern(char32_t ch)
     return g ? g->segments : 0;
 }
 
-bool HasSegmentGlyph(char32_t ch)
-{
-    return FindSegmentGlyph(ch) != nullptr;
-}
+bool HasSegmentGlyph(char32_t ch) { return FindSegmentGlyph(ch) != nullptr; }
 
-bool HasMatrixGlyph(char32_t ch)
-{
-    return (ch >= 0x20 && ch <= 0x7E) || ch == U'\u00B0';
-}
+bool HasMatrixGlyph(char32_t ch) { return (ch >= 0x20 && ch <= 0x7E) || ch == U'\u00B0'; }
 
 const uint8_t* MatrixGlyph(char32_t ch)
 {

@@ -32,7 +32,6 @@ int WholeNumber(const DeviceCore& d, const char* mnemonic)
     return static_cast<int>(t);
 }
 
-
 }  // namespace
 
 ProgramStatus DecodeProgramStatus(const std::string& text)
@@ -119,18 +118,18 @@ void TFP320::ShowDisplay1()
 {
     const int shown = DisplayMode;
     switch (shown) {
-    case ModeInput1:
-        Display1->SetText(Bit(3, 8) ? "5nbr" : TextOf("PV"));
-        Display1->SetHint("Izmerena temperatura - ulaz1");
-        break;
-    case ModeInput2:
-        Display1->SetText(Bit(3, 4) ? "5nbr" : TextOf("2PV"));
-        Display1->SetHint("Izmerena temperatura - ulaz2");
-        break;
-    default:
-        Display1->SetText(TextOf("SP"));
-        Display1->SetHint("Trenutno zadata temperatura");
-        break;
+        case ModeInput1:
+            Display1->SetText(Bit(3, 8) ? "5nbr" : TextOf("PV"));
+            Display1->SetHint("Izmerena temperatura - ulaz1");
+            break;
+        case ModeInput2:
+            Display1->SetText(Bit(3, 4) ? "5nbr" : TextOf("2PV"));
+            Display1->SetHint("Izmerena temperatura - ulaz2");
+            break;
+        default:
+            Display1->SetText(TextOf("SP"));
+            Display1->SetHint("Trenutno zadata temperatura");
+            break;
     }
     // A click advances from the mode shown, whatever clicks came since this tick.
     Display1->SetOnMouseUp([this, shown] { DisplayMode = NextDisplayMode(shown); });

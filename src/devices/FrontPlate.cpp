@@ -35,15 +35,9 @@ QFont PrintFont(int pixelSize, bool bold)
     return f;
 }
 
-QRectF ToPlate(const QRect& r)
-{
-    return QRectF(r.translated(-kPlateOffset, -kPlateOffset));
-}
+QRectF ToPlate(const QRect& r) { return QRectF(r.translated(-kPlateOffset, -kPlateOffset)); }
 
-QPointF ToPlate(const QPoint& p)
-{
-    return QPointF(p - QPoint(kPlateOffset, kPlateOffset));
-}
+QPointF ToPlate(const QPoint& p) { return QPointF(p - QPoint(kPlateOffset, kPlateOffset)); }
 
 void DrawGround(QPainter& p, const QSize& size)
 {
@@ -84,8 +78,7 @@ void DrawWindows(QPainter& p, const PlateLayout& l)
         p.drawRect(r);
         if (!w.label.empty()) {
             p.setPen(kPrint);
-            p.drawText(r.adjusted(4, 0, 0, -3), Qt::AlignLeft | Qt::AlignBottom,
-                       QString::fromStdString(w.label));
+            p.drawText(r.adjusted(4, 0, 0, -3), Qt::AlignLeft | Qt::AlignBottom, QString::fromStdString(w.label));
         }
     }
 }
@@ -117,20 +110,19 @@ void DrawLamps(QPainter& p, const PlateLayout& l)
         const QString text = QString::fromStdString(lamp.label);
         p.setPen(kPrint);
         switch (lamp.side) {
-        case LabelSide::Right:
-            p.drawText(QRectF(r.right() + 3, r.top() - 4, 40, r.height() + 8),
-                       Qt::AlignLeft | Qt::AlignVCenter, text);
-            break;
-        case LabelSide::Left:
-            p.drawText(QRectF(r.left() - 43, r.top() - 4, 40, r.height() + 8),
-                       Qt::AlignRight | Qt::AlignVCenter, text);
-            break;
-        case LabelSide::Below:
-            p.drawText(QRectF(r.center().x() - 20, r.bottom() + 2, 40, 10),
-                       Qt::AlignHCenter | Qt::AlignTop, text);
-            break;
-        case LabelSide::None:
-            break;
+            case LabelSide::Right:
+                p.drawText(QRectF(r.right() + 3, r.top() - 4, 40, r.height() + 8), Qt::AlignLeft | Qt::AlignVCenter,
+                           text);
+                break;
+            case LabelSide::Left:
+                p.drawText(QRectF(r.left() - 43, r.top() - 4, 40, r.height() + 8), Qt::AlignRight | Qt::AlignVCenter,
+                           text);
+                break;
+            case LabelSide::Below:
+                p.drawText(QRectF(r.center().x() - 20, r.bottom() + 2, 40, 10), Qt::AlignHCenter | Qt::AlignTop, text);
+                break;
+            case LabelSide::None:
+                break;
         }
     }
 }
@@ -151,8 +143,7 @@ void DrawKeys(QPainter& p, const QRect& keys)
     const QRectF area = ToPlate(keys);
     const double gap = area.width() * 0.08;
     const double w = (area.width() - 3 * gap) / 4;
-    const QColor faces[] = {QColor(150, 152, 156), QColor(150, 152, 156), QColor(232, 196, 40),
-                            QColor(204, 40, 36)};
+    const QColor faces[] = {QColor(150, 152, 156), QColor(150, 152, 156), QColor(232, 196, 40), QColor(204, 40, 36)};
     for (int i = 0; i < 4; ++i) {
         const QRectF key(area.left() + i * (w + gap), area.top(), w, area.height());
         p.setPen(QPen(QColor(20, 20, 20), 1.0));
@@ -184,15 +175,9 @@ std::map<std::string, QPixmap>& Cache()
     return cache;
 }
 
-void ClearCache()
-{
-    Cache().clear();
-}
+void ClearCache() { Cache().clear(); }
 
-std::string Lower(const std::string& s)
-{
-    return QString::fromStdString(s).toLower().toStdString();
-}
+std::string Lower(const std::string& s) { return QString::fromStdString(s).toLower().toStdString(); }
 
 }  // namespace
 

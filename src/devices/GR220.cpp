@@ -41,7 +41,7 @@ void TGR220::ShowValues()
 
 void TGR220::ShowOnline()
 {
-    TDeviceType::ShowValues();  // the parameter table
+    TDeviceType::ShowValues();                              // the parameter table
     Display1->SetText(Bit(3, 8) ? "5nbr" : TextOf("1PV"));  // input 1 sensor break
     StatusLampA->Switch(Bit(2, 2) || Bit(1, 1));
     StatusLampB->Switch(Bit(2, 1));

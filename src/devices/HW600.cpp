@@ -11,8 +11,7 @@ THW600::THW600(QWidget* owner, uint8_t group, uint8_t unit) : TDeviceType(owner,
     const PlateLayout& plate = Plate();
     Prozor = new QFrame(Panel1);
     Prozor->setGeometry(plate.windows[0].rect);
-    Prozor->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid %1;")
-                              .arg(BgrColor(0x000080).name()));
+    Prozor->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid %1;").arg(BgrColor(0x000080).name()));
     Prozor->show();
 
     Display1 = PlaceDisplay(plate.displays[0].rect, "ini", "Temperatura");

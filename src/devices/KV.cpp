@@ -30,18 +30,18 @@ TKVRegulator::TKVRegulator(QWidget* owner, uint8_t group, uint8_t unit, DeviceKi
 void TKVRegulator::ShowValues()
 {
     switch (State) {
-    case StateOnline:
-        ShowOnline();
-        break;
-    case StateOffline:
-        ShowState("OFF ", "linE");
-        break;
-    case StateInit:
-        ShowState("init", "    ");
-        break;
-    default:
-        ShowState("5CAn", "    ");
-        break;
+        case StateOnline:
+            ShowOnline();
+            break;
+        case StateOffline:
+            ShowState("OFF ", "linE");
+            break;
+        case StateInit:
+            ShowState("init", "    ");
+            break;
+        default:
+            ShowState("5CAn", "    ");
+            break;
     }
 }
 

@@ -230,7 +230,7 @@ void TLumoDevice::SetPanelSize(int width, int height)
     setFixedSize(width, height + extra);
     Panel1->setGeometry(0, 0, width, height + extra);
     Image1->resize(width - 16, height - 16);
-    AddressLb->move(width - 47, AddressLb->y());  // anchored top right
+    AddressLb->move(width - 47, AddressLb->y());            // anchored top right
     Panel2->move(8, height + extra - 8 - EditPanelHeight);  // anchored bottom left
 }
 

@@ -6,9 +6,7 @@
 
 namespace tarvo {
 
-TOutDioda::TOutDioda(QWidget* owner) : TOutDioda(owner, QColor(128, 0, 0), QColor(255, 0, 0), 10)
-{
-}
+TOutDioda::TOutDioda(QWidget* owner) : TOutDioda(owner, QColor(128, 0, 0), QColor(255, 0, 0), 10) {}
 
 TOutDioda::TOutDioda(QWidget* owner, const QColor& offColor, const QColor& onColor, int size)
     : QWidget(owner), offColor_(offColor), onColor_(onColor), brush_(offColor)

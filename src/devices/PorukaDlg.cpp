@@ -40,8 +40,7 @@ TPorukaDlg::TPorukaDlg(const QString& text, QWidget* parent) : QDialog(parent)
     Tekst->setGeometry(20, 25, 100, 21);
     Tekst->setMaxLength(MessageLength);
     // Only the bus alphabet (kFirstBusChar .. kLastBusChar) can go to the display.
-    Tekst->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\x20-\\x7A]*")), Tekst));
+    Tekst->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\x20-\\x7A]*")), Tekst));
     Tekst->setText(text);
 
     CheckBoxGrupi = new QCheckBox(QStringLiteral("Svima u grupi"), this);

@@ -42,8 +42,7 @@ std::string CalibrationQuestion(const std::string& input, const std::string& poi
     // at the start of the next line.
     const std::string br = "\n";
     return "Da li ste sigurni da zelite da vrsite kalibraciju?" + br + br + " NAPOMENA: Na " + input +
-           " dovedite signal koji odgovara signalu sa sonde," + br + " za temperaturu zadatu parametrom " + point +
-           ".";
+           " dovedite signal koji odgovara signalu sa sonde," + br + " za temperaturu zadatu parametrom " + point + ".";
 }
 
 TChannelScanner::TChannelScanner(QWidget* owner, uint8_t group, uint8_t unit, DeviceKind kind, const ChannelGrid& grid)
@@ -158,9 +157,8 @@ void TChannelScanner::ToggleChannel(int c)
     const int digit = StatusWord::DigitValue(ss[at]);
     ss[at] = StatusWord::HexChar(off ? digit & ~bit : digit | bit);
     // An "SS" read already queued may be answered before the write goes out.
-    staleReads_ = static_cast<int>(std::count_if(PendingReads.begin(), PendingReads.end(), [this](const Bytes& e) {
-        return !e.empty() && e.back() == ss_;
-    }));
+    staleReads_ = static_cast<int>(std::count_if(PendingReads.begin(), PendingReads.end(),
+                                                 [this](const Bytes& e) { return !e.empty() && e.back() == ss_; }));
     WriteParam(ss_, ss, AddressOwn);
     changeAwaited_ = true;
     for (size_t i = 0; i < ChannelButtons.size(); ++i) {
@@ -187,7 +185,8 @@ TSVB::TSVB(QWidget* owner, uint8_t group, uint8_t unit) : TChannelScanner(owner,
     AddChannelItems();
 }
 
-TSVB16::TSVB16(QWidget* owner, uint8_t group, uint8_t unit) : TChannelScanner(owner, group, unit, DeviceKind::SVB16, kSVB16Grid)
+TSVB16::TSVB16(QWidget* owner, uint8_t group, uint8_t unit)
+    : TChannelScanner(owner, group, unit, DeviceKind::SVB16, kSVB16Grid)
 {
     AddMenuEntry("-");
     AddChannelItems();

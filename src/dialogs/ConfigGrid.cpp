@@ -79,8 +79,7 @@ int TitleWidth(const QWidget& header, const QString& title)
 // ---------------------------------------------------------------------------------------------
 // TEditModel
 
-TEditModel::TEditModel(const QSqlDatabase& db, const QString& table, QObject* parent)
-    : QSqlTableModel(parent, db)
+TEditModel::TEditModel(const QSqlDatabase& db, const QString& table, QObject* parent) : QSqlTableModel(parent, db)
 {
     setTable(table);
     // Rows are written one at a time, and only through Write: submit() and revert() of the
@@ -248,7 +247,8 @@ bool TGridDelegate::IsDigit(int column) const
     return std::find(digits_.begin(), digits_.end(), column) != digits_.end();
 }
 
-QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
+QWidget* TGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const
 {
     QWidget* editor = nullptr;
     const auto* model = qobject_cast<const TEditModel*>(index.model());
@@ -443,8 +443,8 @@ void TGridFrame::Place(int row)
         Placing placing(placing_);
         if (row >= 0 && row < model_->rowCount()) {
             const QModelIndex current = grid_->currentIndex();
-            const int column = current.isValid() && !grid_->isColumnHidden(current.column()) ? current.column()
-                                                                                              : FirstEditColumn();
+            const int column =
+                current.isValid() && !grid_->isColumnHidden(current.column()) ? current.column() : FirstEditColumn();
             grid_->selectionModel()->setCurrentIndex(model_->index(row, column),
                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         } else {
@@ -667,17 +667,38 @@ void TGridFrame::UpdateButtons()
 void TGridFrame::OnClicked(TDBNavigator::Button b)
 {
     switch (b) {
-    case TDBNavigator::First: First(); break;
-    case TDBNavigator::Prior: Prior(); break;
-    case TDBNavigator::Next: Next(); break;
-    case TDBNavigator::Last: Last(); break;
-    case TDBNavigator::Insert: Insert(); break;
-    case TDBNavigator::Delete: Delete(); break;
-    case TDBNavigator::Edit: Edit(); break;
-    case TDBNavigator::Post: Post(); break;
-    case TDBNavigator::Cancel: Cancel(); break;
-    case TDBNavigator::Refresh: Refresh(); break;
-    case TDBNavigator::ButtonCount: break;
+        case TDBNavigator::First:
+            First();
+            break;
+        case TDBNavigator::Prior:
+            Prior();
+            break;
+        case TDBNavigator::Next:
+            Next();
+            break;
+        case TDBNavigator::Last:
+            Last();
+            break;
+        case TDBNavigator::Insert:
+            Insert();
+            break;
+        case TDBNavigator::Delete:
+            Delete();
+            break;
+        case TDBNavigator::Edit:
+            Edit();
+            break;
+        case TDBNavigator::Post:
+            Post();
+            break;
+        case TDBNavigator::Cancel:
+            Cancel();
+            break;
+        case TDBNavigator::Refresh:
+            Refresh();
+            break;
+        case TDBNavigator::ButtonCount:
+            break;
     }
 }
 

@@ -28,9 +28,12 @@ QString Unquoted(QString value)
 const char* TIniFile::CodePageName(int charset)
 {
     switch (charset) {
-    case 0: return "windows-1252";
-    case 204: return "windows-1251";
-    default: return "windows-1250";  // 238, and the fallback for an 8-bit file
+        case 0:
+            return "windows-1252";
+        case 204:
+            return "windows-1251";
+        default:
+            return "windows-1250";  // 238, and the fallback for an 8-bit file
     }
 }
 

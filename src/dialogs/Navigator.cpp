@@ -27,41 +27,50 @@ void DrawGlyph(QPainter& p, TDBNavigator::Button b)
         p.drawPath(path);
     };
     switch (b) {
-    case TDBNavigator::First:
-        p.drawRect(QRectF(3, 3, 2, 10));
-        triangle({12, 3}, {12, 13}, {6, 8});
-        break;
-    case TDBNavigator::Prior: triangle({11, 3}, {11, 13}, {5, 8}); break;
-    case TDBNavigator::Next: triangle({5, 3}, {5, 13}, {11, 8}); break;
-    case TDBNavigator::Last:
-        triangle({4, 3}, {4, 13}, {10, 8});
-        p.drawRect(QRectF(11, 3, 2, 10));
-        break;
-    case TDBNavigator::Insert:
-        p.drawRect(QRectF(7, 3, 2, 10));
-        p.drawRect(QRectF(3, 7, 10, 2));
-        break;
-    case TDBNavigator::Delete: p.drawRect(QRectF(3, 7, 10, 2)); break;
-    case TDBNavigator::Edit: triangle({3, 11}, {13, 11}, {8, 5}); break;
-    case TDBNavigator::Post:
-        p.setPen(QPen(QColor(0x00, 0x80, 0x00), 2.2));
-        p.setBrush(Qt::NoBrush);
-        p.drawPolyline(QPolygonF({{3, 8}, {6.5, 12}, {13, 4}}));
-        break;
-    case TDBNavigator::Cancel:
-        p.setPen(QPen(QColor(0xA0, 0x00, 0x00), 2.2));
-        p.drawLine(QPointF(4, 4), QPointF(12, 12));
-        p.drawLine(QPointF(12, 4), QPointF(4, 12));
-        break;
-    case TDBNavigator::Refresh:
-        p.setPen(QPen(ink, 1.8));
-        p.setBrush(Qt::NoBrush);
-        p.drawArc(QRectF(3, 3, 10, 10), 90 * 16, 270 * 16);
-        p.setPen(Qt::NoPen);
-        p.setBrush(ink);
-        triangle({8, 0.5}, {8, 5.5}, {11.5, 3});
-        break;
-    case TDBNavigator::ButtonCount: break;
+        case TDBNavigator::First:
+            p.drawRect(QRectF(3, 3, 2, 10));
+            triangle({12, 3}, {12, 13}, {6, 8});
+            break;
+        case TDBNavigator::Prior:
+            triangle({11, 3}, {11, 13}, {5, 8});
+            break;
+        case TDBNavigator::Next:
+            triangle({5, 3}, {5, 13}, {11, 8});
+            break;
+        case TDBNavigator::Last:
+            triangle({4, 3}, {4, 13}, {10, 8});
+            p.drawRect(QRectF(11, 3, 2, 10));
+            break;
+        case TDBNavigator::Insert:
+            p.drawRect(QRectF(7, 3, 2, 10));
+            p.drawRect(QRectF(3, 7, 10, 2));
+            break;
+        case TDBNavigator::Delete:
+            p.drawRect(QRectF(3, 7, 10, 2));
+            break;
+        case TDBNavigator::Edit:
+            triangle({3, 11}, {13, 11}, {8, 5});
+            break;
+        case TDBNavigator::Post:
+            p.setPen(QPen(QColor(0x00, 0x80, 0x00), 2.2));
+            p.setBrush(Qt::NoBrush);
+            p.drawPolyline(QPolygonF({{3, 8}, {6.5, 12}, {13, 4}}));
+            break;
+        case TDBNavigator::Cancel:
+            p.setPen(QPen(QColor(0xA0, 0x00, 0x00), 2.2));
+            p.drawLine(QPointF(4, 4), QPointF(12, 12));
+            p.drawLine(QPointF(12, 4), QPointF(4, 12));
+            break;
+        case TDBNavigator::Refresh:
+            p.setPen(QPen(ink, 1.8));
+            p.setBrush(Qt::NoBrush);
+            p.drawArc(QRectF(3, 3, 10, 10), 90 * 16, 270 * 16);
+            p.setPen(Qt::NoPen);
+            p.setBrush(ink);
+            triangle({8, 0.5}, {8, 5.5}, {11.5, 3});
+            break;
+        case TDBNavigator::ButtonCount:
+            break;
     }
 }
 

@@ -50,8 +50,8 @@ std::vector<SystemPort> SystemPorts()
 {
     std::vector<SystemPort> ports;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        ports.push_back({info.portName(), info.systemLocation(), info.description(), info.manufacturer(),
-                         info.serialNumber()});
+        ports.push_back(
+            {info.portName(), info.systemLocation(), info.description(), info.manufacturer(), info.serialNumber()});
     return ports;
 }
 

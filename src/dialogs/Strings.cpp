@@ -101,7 +101,8 @@ const Row kRows[] = {
     {"StrGreskaUredjaja", "GRESKA UREDJAJA:"},
     {"StrGreskaParametra", "GRESKA PARAMETRA:"},
     {"StrGreskaRadniNalozi", "GRESKA - RADNI NALOZI:"},
-    {"StrKonfigOtklj", R"(Sada mozete menjati sadrzaj konfiguracionih tabela.\r\nNakon izvrsenih promena izaberite u meniju:\r\n\"Podesavanje\\Azuriraj mrezu\" ili restartujte aplikaciju.)"},
+    {"StrKonfigOtklj",
+     R"(Sada mozete menjati sadrzaj konfiguracionih tabela.\r\nNakon izvrsenih promena izaberite u meniju:\r\n\"Podesavanje\\Azuriraj mrezu\" ili restartujte aplikaciju.)"},
     {"StrParametar", "Parametar"},
     {"StrTacka", "Tacka"},
     {"StrSpisSvihPar", "Spisak svih parametara: "},
@@ -265,11 +266,19 @@ QString DisplayText(const QString& stored)
             continue;
         }
         switch (next.unicode()) {
-        case 'n':
-        case 'r': out += u'\n'; break;
-        case '"': out += u'"'; break;
-        case '\\': out += u'\\'; break;
-        default: out += c; continue;  // not a sequence: keep the backslash, read on
+            case 'n':
+            case 'r':
+                out += u'\n';
+                break;
+            case '"':
+                out += u'"';
+                break;
+            case '\\':
+                out += u'\\';
+                break;
+            default:
+                out += c;
+                continue;  // not a sequence: keep the backslash, read on
         }
         ++i;
     }
@@ -282,8 +291,7 @@ bool StringTable::IsKey(const QString& key) { return Index().entries.contains(ke
 
 QStringList StringTable::KeysWithoutTarget()
 {
-    return {QStringLiteral("StrException"), QStringLiteral("StrCaptionGroup"),
-            QStringLiteral("StrPromenaNaziva")};
+    return {QStringLiteral("StrException"), QStringLiteral("StrCaptionGroup"), QStringLiteral("StrPromenaNaziva")};
 }
 
 QString StringTable::KeyOfEntry(StrEntry entry)
@@ -291,15 +299,9 @@ QString StringTable::KeyOfEntry(StrEntry entry)
     return Valid(entry) ? QString::fromLatin1(kRows[entry].key) : QString();
 }
 
-std::vector<StrEntry> StringTable::EntriesOfKey(const QString& key)
-{
-    return Index().entries.value(key);
-}
+std::vector<StrEntry> StringTable::EntriesOfKey(const QString& key) { return Index().entries.value(key); }
 
-QString StringTable::Default(StrEntry entry)
-{
-    return Valid(entry) ? QString::fromUtf8(kRows[entry].text) : QString();
-}
+QString StringTable::Default(StrEntry entry) { return Valid(entry) ? QString::fromUtf8(kRows[entry].text) : QString(); }
 
 bool StringTable::SetKeyText(const QString& key, const QString& text)
 {

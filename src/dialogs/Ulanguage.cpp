@@ -89,9 +89,8 @@ bool ReadAvailableLanguages(QWidget* /*owner*/)
     j.Items[0] = BuiltInLanguage();
     // Name order: the order in which the files were listed where these files come from.
     const QDir dir(QDir::current().filePath(kFolder));
-    const QFileInfoList files =
-        dir.entryInfoList({QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden | QDir::System,
-                          QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.txt")}, QDir::Files | QDir::Hidden | QDir::System,
+                                                  QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& file : files) {
         if (j.Count >= kMaxLanguages)
             break;
@@ -102,7 +101,8 @@ bool ReadAvailableLanguages(QWidget* /*owner*/)
         item.FileName = file.fileName();
         item.NameLang = ini.Value(kDescription, QStringLiteral("NameLang"));
         item.NameUniq = ini.Value(kDescription, QStringLiteral("NameUniq"));
-        item.HelpFile = QStringLiteral("Help\\") + ini.Value(kDescription, QStringLiteral("FileHelp"), QStringLiteral("help_rs.hlp"));
+        item.HelpFile = QStringLiteral("Help\\") +
+                        ini.Value(kDescription, QStringLiteral("FileHelp"), QStringLiteral("help_rs.hlp"));
         bool ok = false;
         const int codePage = ini.Value(kDescription, QStringLiteral("CodePage")).toInt(&ok);
         item.CodePage = ok ? codePage : 238;

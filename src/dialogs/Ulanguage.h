@@ -23,7 +23,7 @@ struct TLangItem {
     QString NameLang;  // menu caption and the remembered name
     QString NameUniq;  // kept, not used further
     std::int32_t CodePage = 238;
-    QString Locale;    // Qt translation to load, empty for none
+    QString Locale;  // Qt translation to load, empty for none
 };
 
 struct TJezici {

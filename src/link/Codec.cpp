@@ -148,8 +148,8 @@ bool ParseDecimal(const std::string& text, double& out)
     return true;
 }
 
-ReadReply ParseReadReply(const Bytes& reply, const std::string& mnemonic, int valueKind, float minValue,
-                         float maxValue, bool hasChoices)
+ReadReply ParseReadReply(const Bytes& reply, const std::string& mnemonic, int valueKind, float minValue, float maxValue,
+                         bool hasChoices)
 {
     ReadReply r;
     if (reply.empty()) {

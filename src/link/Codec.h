@@ -66,8 +66,8 @@ struct ReadReply {
 };
 
 // Judges a reply to a read of `mnemonic`.
-ReadReply ParseReadReply(const Bytes& reply, const std::string& mnemonic, int valueKind, float minValue,
-                         float maxValue, bool hasChoices);
+ReadReply ParseReadReply(const Bytes& reply, const std::string& mnemonic, int valueKind, float minValue, float maxValue,
+                         bool hasChoices);
 
 // Converts a decimal text with '.' as separator (blanks around it allowed); false when it is not one.
 bool ParseDecimal(const std::string& text, double& out);

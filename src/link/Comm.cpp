@@ -39,7 +39,10 @@ Comm::~Comm()
     CloseLog();
 }
 
-void Comm::Start() { thread_ = std::thread([this] { ThreadBody(); }); }
+void Comm::Start()
+{
+    thread_ = std::thread([this] { ThreadBody(); });
+}
 
 bool Comm::Suspended() const
 {
@@ -156,15 +159,15 @@ uint8_t Comm::ReadReply()
     b &= 0x7F;
     LogByte(b);
     switch (b) {
-    case STX:
-        return ReadDataReply();
-    case EOT:
-    case ACK:
-    case NAK:
-        reply_.push_back(b);
-        return LinkOk;
-    default:
-        return LinkProtocol;
+        case STX:
+            return ReadDataReply();
+        case EOT:
+        case ACK:
+        case NAK:
+            reply_.push_back(b);
+            return LinkOk;
+        default:
+            return LinkProtocol;
     }
 }
 

@@ -20,8 +20,8 @@ void Write(const std::string& line);
 }  // namespace tarvo::linklog
 
 // Builds the line only when the sink wants it.
-#define TARVO_LINK_LOG(line)                \
-    do {                                    \
-        if (::tarvo::linklog::On())         \
-            ::tarvo::linklog::Write(line);  \
+#define TARVO_LINK_LOG(line)               \
+    do {                                   \
+        if (::tarvo::linklog::On())        \
+            ::tarvo::linklog::Write(line); \
     } while (0)

@@ -60,10 +60,7 @@ void ApplyBusLineFormat(termios& t)
     t.c_cc[VTIME] = 0;
 }
 
-SerialLine::SerialLine(std::string path, int baud) : path_(std::move(path)), baud_(baud > 0 ? baud : 9600)
-{
-    Open();
-}
+SerialLine::SerialLine(std::string path, int baud) : path_(std::move(path)), baud_(baud > 0 ? baud : 9600) { Open(); }
 
 SerialLine::~SerialLine() { Close(); }
 

@@ -194,7 +194,8 @@ void TGenIzvestajForm::BuildSpan()
     ZavrseniRN_DBGrid = new TDataSetGrid(PoIzvestajuGroupBox);
     ZavrseniRN_DBGrid->setObjectName(QStringLiteral("ZavrseniRN_DBGrid"));
     const auto shown = [](const QVariant& value) {
-        return value.isNull() ? QString() : DateTimeFromDays(value.toDouble()).toString(QStringLiteral("dd/MM/yy HH:mm"));
+        return value.isNull() ? QString()
+                              : DateTimeFromDays(value.toDouble()).toString(QStringLiteral("dd/MM/yy HH:mm"));
     };
     ZavrseniRN_DBGrid->SetColumns({{QStringLiteral("RedniBroj"), 55, {}},
                                    {QStringLiteral("Naziv"), 275, {}},
@@ -292,9 +293,10 @@ void TGenIzvestajForm::Button1Click()
         const bool open = order.IsOpen();
         ReportStart = open ? order.AsFloat(QStringLiteral("Start")) : 0.0;
         ReportEnd = open ? order.AsFloat(QStringLiteral("End")) : 0.0;
-        titles = open ? TitlesByWorkOrder(name, order.AsString(QStringLiteral("Naziv")),
-                                          order.AsInt(QStringLiteral("RedniBroj")), order.AsString(QStringLiteral("Opis")))
-                      : TitlesByWorkOrder(name, {}, 0, {});
+        titles =
+            open ? TitlesByWorkOrder(name, order.AsString(QStringLiteral("Naziv")),
+                                     order.AsInt(QStringLiteral("RedniBroj")), order.AsString(QStringLiteral("Opis")))
+                 : TitlesByWorkOrder(name, {}, 0, {});
     }
     ReportTitle = titles.title;
     ReportSubtitle = titles.subtitle;

@@ -50,7 +50,7 @@ public:
 
     void reject() override { done(kCancel); }
 
-    TReportFrame* Reports;  // report navigator and editors (Izvestaji)
+    TReportFrame* Reports;    // report navigator and editors (Izvestaji)
     TChannelFrame* Channels;  // channel navigator and grid (Kanali)
     QWidget* SourceStrip;
     QCheckBox* SelectReportSourceCheckBox;

@@ -166,10 +166,7 @@ uint32_t SwapRedBlue(uint32_t colour)
 
 double ChartTime(double days) { return double(DateTimeFromDays(days).toMSecsSinceEpoch()); }
 
-double ChartDays(double chartTime)
-{
-    return DaysFromDateTime(QDateTime::fromMSecsSinceEpoch(std::llround(chartTime)));
-}
+double ChartDays(double chartTime) { return DaysFromDateTime(QDateTime::fromMSecsSinceEpoch(std::llround(chartTime))); }
 
 QColor ChartColor(uint32_t bgr) { return QColor(int(bgr & 0xFFu), int((bgr >> 8) & 0xFFu), int((bgr >> 16) & 0xFFu)); }
 

@@ -25,9 +25,8 @@ public:
     // ("Series" + prefix + valueId) under `owner`, runs the query for [start, end] and puts the
     // series on `chart`. Throws (DbError or a std::runtime_error naming the clash) when a name
     // is already taken under the owner or the query fails; nothing is left behind then.
-    TKanal(QObject* owner, const QString& prefix, const QColor& colour, const QString& title,
-           const QDateTime& start, const QDateTime& end, int valueId, QChart* chart, const QString& queryName,
-           TConnection& connection);
+    TKanal(QObject* owner, const QString& prefix, const QColor& colour, const QString& title, const QDateTime& start,
+           const QDateTime& end, int valueId, QChart* chart, const QString& queryName, TConnection& connection);
     // Frees the query object and the series; the series disappears from its chart.
     ~TKanal();
     TKanal(const TKanal&) = delete;

@@ -43,18 +43,18 @@ QPolygonF MarkerOutline(QScatterSeries::MarkerShape shape, double size)
         return outline;
     };
     switch (shape) {
-    case QScatterSeries::MarkerShapeRectangle:
-        return QPolygonF(QRectF(-r, -r, size, size));
-    case QScatterSeries::MarkerShapeRotatedRectangle:
-        return QPolygonF({QPointF(0, -r), QPointF(r, 0), QPointF(0, r), QPointF(-r, 0)});
-    case QScatterSeries::MarkerShapeTriangle:
-        return star(3, 0);
-    case QScatterSeries::MarkerShapeStar:
-        return star(5, 0.45);
-    case QScatterSeries::MarkerShapePentagon:
-        return star(5, 0);
-    default:
-        return {};  // a circle
+        case QScatterSeries::MarkerShapeRectangle:
+            return QPolygonF(QRectF(-r, -r, size, size));
+        case QScatterSeries::MarkerShapeRotatedRectangle:
+            return QPolygonF({QPointF(0, -r), QPointF(r, 0), QPointF(0, r), QPointF(-r, 0)});
+        case QScatterSeries::MarkerShapeTriangle:
+            return star(3, 0);
+        case QScatterSeries::MarkerShapeStar:
+            return star(5, 0.45);
+        case QScatterSeries::MarkerShapePentagon:
+            return star(5, 0);
+        default:
+            return {};  // a circle
     }
 }
 
@@ -62,7 +62,9 @@ QPolygonF MarkerOutline(QScatterSeries::MarkerShape shape, double size)
 // pixels, larger ones in their shape.
 struct Marker {
     Marker(QScatterSeries::MarkerShape shape, double size, double deviceScale)
-        : size(size), shaped(deviceScale * size > kShapeAbovePx), outline(shaped ? MarkerOutline(shape, size) : QPolygonF())
+        : size(size),
+          shaped(deviceScale * size > kShapeAbovePx),
+          outline(shaped ? MarkerOutline(shape, size) : QPolygonF())
     {
     }
     void Draw(QPainter& painter, const QPointF& centre, const QColor& colour) const

@@ -79,7 +79,7 @@ TReportForm::TReportForm(QWidget* owner) : QDialog(owner)
     DBChart_Report->setBackgroundRoundness(0);
     DBChart_Report->setDropShadowEnabled(false);
     DBChart_Report->layout()->setContentsMargins(0, 0, 0, 0);  // white up to the view's edges
-    DBChart_Report->setPlotAreaBackgroundVisible(false);  // transparent back wall
+    DBChart_Report->setPlotAreaBackgroundVisible(false);       // transparent back wall
     QFont titleFont(QStringLiteral("Arial"));
     titleFont.setPixelSize(13);
     titleFont.setBold(true);
@@ -127,8 +127,8 @@ TReportForm::TReportForm(QWidget* owner) : QDialog(owner)
     AskCsvFile = [this] { return AskCsvFileByDialog(this); };
     MakeCsvProgress = [this](int total) -> CsvProgress {
         // Shown once the write looks like taking more than half a second.
-        auto dialog = std::make_shared<QProgressDialog>(Str(StrMUpisiUFajl), Str(StrBOtkazi), 0,
-                                                        std::max(total, 1), this);
+        auto dialog =
+            std::make_shared<QProgressDialog>(Str(StrMUpisiUFajl), Str(StrBOtkazi), 0, std::max(total, 1), this);
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setMinimumDuration(500);
         return [dialog](int done, int) {
@@ -234,9 +234,8 @@ void TReportForm::AddChannels(TDModule& dm)
             const QString title = kanali.AsString(QStringLiteral("Opis"));
             const auto rgb = uint32_t(kanali.AsInt(QStringLiteral("ColorValue")));
             Channels.push_back(std::make_unique<TKanal>(this, QStringLiteral("Report"), ChartColor(SwapRedBlue(rgb)),
-                                                        title, At(ReportStart), At(ReportEnd), valueId,
-                                                        DBChart_Report, QStringLiteral("SelectArhivaMerenja"),
-                                                        dm.ADOConnection1));
+                                                        title, At(ReportStart), At(ReportEnd), valueId, DBChart_Report,
+                                                        QStringLiteral("SelectArhivaMerenja"), dm.ADOConnection1));
             // The points are read and the report never reads again: the query's copy of the
             // rows would only hold memory (a year of 8 channels: about 230 MB).
             Channels.back()->Query()->Close();

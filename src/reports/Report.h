@@ -58,9 +58,9 @@ public:
     // Event handlers.
     void FormShow();
     void Zatvori1Click();
-    void Button1Click();     // print
-    void TableBtnClick();    // table
-    void SaveBtnClick();     // CSV file
+    void Button1Click();   // print
+    void TableBtnClick();  // table
+    void SaveBtnClick();   // CSV file
     void Prikazigrid1Click();
     void Crnobelo1Click();
     void DBChart_ReportZoom();

@@ -59,7 +59,8 @@ void TChannelFrame::Open()
     const int opis = model->Column(QStringLiteral("Opis"));
     const int value = model->Column(QStringLiteral("ID_Value"));
     // The recorded value is chosen by its name among all recorded values.
-    model->SetLookup(value, DataSetLookup(dm_.ADOTableReportValues, QStringLiteral("ID_Value"), QStringLiteral("Naziv")));
+    model->SetLookup(value,
+                     DataSetLookup(dm_.ADOTableReportValues, QStringLiteral("ID_Value"), QStringLiteral("Naziv")));
     Attach(model);
     Grid()->Delegate()->SetMaxLength(opis, kChannelTitleLength);
     Grid()->SetColumns({{opis, 280}, {value, 188}});
@@ -142,7 +143,8 @@ TReportFrame::TReportFrame(TDModule& dm, QWidget* parent)
     fields->setColumnStretch(3, 1);
     layout->addLayout(fields);
 
-    connect(NazivEdit, &QLineEdit::textEdited, this, [this](const QString& text) { Store(QStringLiteral("Naziv"), text); });
+    connect(NazivEdit, &QLineEdit::textEdited, this,
+            [this](const QString& text) { Store(QStringLiteral("Naziv"), text); });
     connect(MaximumEdit, &QSpinBox::valueChanged, this, [this](int v) { Store(QStringLiteral("Maximum"), v); });
     connect(MinimumEdit, &QSpinBox::valueChanged, this, [this](int v) { Store(QStringLiteral("Minimum"), v); });
     connect(this, &TGridFrame::CurrentChanged, this, &TReportFrame::ShowRecord);
@@ -206,8 +208,8 @@ void TReportFrame::ShowRecord()
     MaximumEdit->setValue(value("Maximum").toInt());
     MinimumEdit->setValue(value("Minimum").toInt());
     showing_ = false;
-    for (QWidget* editor : {static_cast<QWidget*>(NazivEdit), static_cast<QWidget*>(MaximumEdit),
-                            static_cast<QWidget*>(MinimumEdit)})
+    for (QWidget* editor :
+         {static_cast<QWidget*>(NazivEdit), static_cast<QWidget*>(MaximumEdit), static_cast<QWidget*>(MinimumEdit)})
         editor->setEnabled(row >= 0 && Editable());
 }
 

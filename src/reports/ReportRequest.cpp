@@ -9,10 +9,7 @@ QString ReportSubtitle;
 double ReportStart = 0.0;
 double ReportEnd = 0.0;
 
-bool ReportTimeSet(double dayTime)
-{
-    return std::trunc(dayTime) != 0.0;
-}
+bool ReportTimeSet(double dayTime) { return std::trunc(dayTime) != 0.0; }
 
 ReportTitles TitlesByTime(const QString& reportName)
 {

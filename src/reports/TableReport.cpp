@@ -59,10 +59,7 @@ TReportTableModel::TReportTableModel(const std::vector<ReportSeries>& series, QO
     }
 }
 
-QString TReportTableModel::Heading(int column) const
-{
-    return column == 0 ? timeHeading_ : rows_.Title(column - 1);
-}
+QString TReportTableModel::Heading(int column) const { return column == 0 ? timeHeading_ : rows_.Title(column - 1); }
 
 void TReportTableModel::SetTimeHeading(const QString& text)
 {
@@ -70,10 +67,7 @@ void TReportTableModel::SetTimeHeading(const QString& text)
     emit headerDataChanged(Qt::Horizontal, 0, 0);
 }
 
-int TReportTableModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : rows_.RowCount();
-}
+int TReportTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_.RowCount(); }
 
 int TReportTableModel::columnCount(const QModelIndex& parent) const
 {
@@ -202,8 +196,8 @@ void TTableReportForm::FitColumns()
     const QFontMetrics heading(ReportGrid->horizontalHeader()->font());
     constexpr int kPadding = 16;
     for (int c = 0; c < Model->columnCount(); ++c) {
-        const int width = std::max(heading.horizontalAdvance(Model->Heading(c)),
-                                   cell.horizontalAdvance(Model->WidestCell(c)));
+        const int width =
+            std::max(heading.horizontalAdvance(Model->Heading(c)), cell.horizontalAdvance(Model->WidestCell(c)));
         ReportGrid->horizontalHeader()->resizeSection(c, width + kPadding);
     }
 }
@@ -261,9 +255,9 @@ TTableReportForm::Layout TTableReportForm::PageLayout(QPrinter& printer) const
     if (columns == 0)
         return l;  // nothing was filled: no page
     for (int c = 0; c < columns; ++c)
-        l.widths.push_back(std::max(heading.horizontalAdvance(Model->Heading(c)),
-                                    cell.horizontalAdvance(Model->WidestCell(c))) +
-                           2 * l.padding);
+        l.widths.push_back(
+            std::max(heading.horizontalAdvance(Model->Heading(c)), cell.horizontalAdvance(Model->WidestCell(c))) +
+            2 * l.padding);
     // Bands of columns that fit the page's width, each repeating the time column.
     std::vector<int> band{0};
     double used = l.widths[0];

@@ -49,8 +49,7 @@ struct CoupledLimit {
     bool upper;  // the source gives the upper limit (else the lower)
 };
 const CoupledLimit kKVCoupled[] = {
-    {"1SP", "1HS", true}, {"1BH", "1BL", false}, {"1BL", "1BH", true},
-    {"2BH", "2BL", false}, {"2BL", "2BH", true},
+    {"1SP", "1HS", true}, {"1BH", "1BL", false}, {"1BL", "1BH", true}, {"2BH", "2BL", false}, {"2BL", "2BH", true},
 };
 
 // Whole units of a value as a limit, rounded inward so that the limit is never crossed
@@ -92,21 +91,21 @@ int ParamDecimals(const DeviceTypeInfo& type, int index, const ParamValueOf& val
 {
     int d = type.Params[index].Decimals;
     switch (type.Decimals) {
-    case DecimalsRule::Plain:
-        break;
-    case DecimalsRule::SensorTableFor3:
-        if (d == 3)
-            if (const SensorRange* row = SensorRowOf(type, valueOf))
-                d = row->Decimals;
-        break;
-    case DecimalsRule::ParamForNonZero:
-        if (d != 0)
-            d = static_cast<int>(std::clamp(std::trunc(valueOf(type.DecimalsParam)), 0.0, 3.0));
-        break;
-    case DecimalsRule::ParamForMinus1:
-        if (d == -1)
-            d = static_cast<int>(std::clamp(std::trunc(valueOf(type.DecimalsParam)), 0.0, 3.0));
-        break;
+        case DecimalsRule::Plain:
+            break;
+        case DecimalsRule::SensorTableFor3:
+            if (d == 3)
+                if (const SensorRange* row = SensorRowOf(type, valueOf))
+                    d = row->Decimals;
+            break;
+        case DecimalsRule::ParamForNonZero:
+            if (d != 0)
+                d = static_cast<int>(std::clamp(std::trunc(valueOf(type.DecimalsParam)), 0.0, 3.0));
+            break;
+        case DecimalsRule::ParamForMinus1:
+            if (d == -1)
+                d = static_cast<int>(std::clamp(std::trunc(valueOf(type.DecimalsParam)), 0.0, 3.0));
+            break;
     }
     return std::clamp(d, 0, 3);
 }

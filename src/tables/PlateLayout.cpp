@@ -10,10 +10,7 @@ namespace {
 
 // Layout pieces shared by the plates.
 
-PlateLamp CommLamp(int x, int y, LabelSide side = LabelSide::Left)
-{
-    return {{x, y}, 8, "COM", side};
-}
+PlateLamp CommLamp(int x, int y, LabelSide side = LabelSide::Left) { return {{x, y}, 8, "COM", side}; }
 
 // A row of output lamps numbered 1, 2, ... with "OUT" printed before the first.
 void AddOutputRow(PlateLayout& l, std::initializer_list<int> lefts, int top)
@@ -24,8 +21,7 @@ void AddOutputRow(PlateLayout& l, std::initializer_list<int> lefts, int top)
     l.texts.push_back({{*lefts.begin() - 24, top + 8}, "OUT"});
 }
 
-void AddDisplay(PlateLayout& l, QRect r, int digits, bool green, std::string sample,
-                bool dotMatrix = false)
+void AddDisplay(PlateLayout& l, QRect r, int digits, bool green, std::string sample, bool dotMatrix = false)
 {
     l.displays.push_back({r, digits, green, dotMatrix, std::move(sample)});
 }
@@ -43,8 +39,8 @@ PlateLayout TallPlate(const std::string& model, int picture)
 }
 
 // KV710, KV720, GR220, GR310 family and CQ50: two red read-outs with a lamp row between.
-PlateLayout TwoDisplayPlate(const std::string& model, int picture, const char* sample1,
-                            const char* sample2, const char* name1, const char* name2)
+PlateLayout TwoDisplayPlate(const std::string& model, int picture, const char* sample1, const char* sample2,
+                            const char* name1, const char* name2)
 {
     PlateLayout l = TallPlate(model, picture);
     const QRect upper(56, 55, 129, 41), lower(56, 110, 129, 41);
@@ -70,11 +66,9 @@ PlateLayout CompactPlate(const std::string& model, int picture, QSize panel, int
     return l;
 }
 
-void AddChannels(PlateLayout& l, int count, int pitchY, int top, QSize size, QRect display,
-                 int bezel)
+void AddChannels(PlateLayout& l, int count, int pitchY, int top, QSize size, QRect display, int bezel)
 {
-    static const char* const samples[] = {"23.4", "24.1", "5nbr", "22.9", "init", "118.5",
-                                          "-3.2", "25.0"};
+    static const char* const samples[] = {"23.4", "24.1", "5nbr", "22.9", "init", "118.5", "-3.2", "25.0"};
     for (int c = 0; c < count; ++c) {
         const QPoint at((c / 4) * 102 + 16, (c % 4) * pitchY + top);
         l.windows.push_back({QRect(at, size), kPlateRed, bezel, std::to_string(c + 1)});
@@ -102,13 +96,11 @@ std::vector<PlateLayout> BuildLayouts()
         AddDisplay(l, {74, 88, 72, 32}, 4, true, "idLE");
         l.lamps.push_back(CommLamp(46, 45, LabelSide::None));
         for (int i = 0; i < 3; ++i)
-            l.lamps.push_back({{171, 52 + 13 * i}, 10, "OUT" + std::to_string(i + 1),
-                               LabelSide::Right});
+            l.lamps.push_back({{171, 52 + 13 * i}, 10, "OUT" + std::to_string(i + 1), LabelSide::Right});
         const QPoint prof[] = {{47, 158}, {71, 143}, {108, 135}, {147, 127}, {175, 119}};
         for (int i = 0; i < 5; ++i)
             l.lamps.push_back({prof[i], 10, i == 0 ? "PAUSE" : "", LabelSide::Below});
-        l.profile = {{20, 168}, {52, 163}, {76, 148}, {113, 140}, {152, 132}, {180, 124},
-                     {218, 124}};
+        l.profile = {{20, 168}, {52, 163}, {76, 148}, {113, 140}, {152, 132}, {180, 124}, {218, 124}};
         l.texts = {{{20, 68}, "PRG"}, {{150, 112}, "TIME"}, {{20, 128}, "PROGRAM"}};
         all.push_back(l);
     }

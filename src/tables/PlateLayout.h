@@ -67,7 +67,7 @@ struct PlateLayout {
     std::vector<PlateDisplay> displays;
     std::vector<PlateLamp> lamps;  // the communication lamp first
     std::vector<PlateText> texts;
-    std::vector<QPoint> profile;   // a program-profile line drawn under the lamps (FP320)
+    std::vector<QPoint> profile;  // a program-profile line drawn under the lamps (FP320)
 
     QSize PlateSize() const { return panel - QSize(2 * kPlateOffset, 2 * kPlateOffset); }
     // The lamp with this label ("COM", "MAN", "1"), its index or -1, and its place.
@@ -76,7 +76,6 @@ struct PlateLayout {
     // The output lamps "1", "2", ... in order.
     std::vector<QPoint> OutputLamps() const;
 };
-
 
 // The layouts of every type that has a front plate, in picture order.
 const std::vector<PlateLayout>& PlateLayouts();

@@ -72,9 +72,9 @@ struct DeviceTypeInfo {
     int GroupCount;
     const SensorRange* Sensors;  // indexed by the value of "SN"; null when the type has none
     int SensorCount;
-    DecimalsRule Decimals;        // how the special Decimals values resolve
-    const char* DecimalsParam;    // "SH" or "DP" for the rules that read a parameter
-    EditRule RangeRule;           // null: the table's limits
+    DecimalsRule Decimals;      // how the special Decimals values resolve
+    const char* DecimalsParam;  // "SH" or "DP" for the rules that read a parameter
+    EditRule RangeRule;         // null: the table's limits
 
     const ParamDesc& Param(int i) const { return Params[i]; }
     // Index of the parameter with this mnemonic, or -1.

@@ -21,10 +21,9 @@ const ButtonRow kButtons[kStdButtonCount] = {
 
 QString* Texts()
 {
-    static QString texts[kStdButtonCount] = {QString::fromLatin1(kButtons[0].builtIn),
-                                             QString::fromLatin1(kButtons[1].builtIn),
-                                             QString::fromLatin1(kButtons[2].builtIn),
-                                             QString::fromLatin1(kButtons[3].builtIn)};
+    static QString texts[kStdButtonCount] = {
+        QString::fromLatin1(kButtons[0].builtIn), QString::fromLatin1(kButtons[1].builtIn),
+        QString::fromLatin1(kButtons[2].builtIn), QString::fromLatin1(kButtons[3].builtIn)};
     return texts;
 }
 

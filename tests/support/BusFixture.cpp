@@ -95,10 +95,7 @@ std::string BusFixture::States() const
     return out;
 }
 
-void BusFixture::Command(const std::string& line)
-{
-    ASSERT_EQ(sim->Command(line), "ok") << line;
-}
+void BusFixture::Command(const std::string& line) { ASSERT_EQ(sim->Command(line), "ok") << line; }
 
 std::string BusFixture::InDir(const std::string& name) const
 {

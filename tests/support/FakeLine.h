@@ -23,8 +23,8 @@ public:
     // The calls since the last TakeTrace, space-separated.
     std::string TakeTrace();
 
-    std::deque<Bytes> answers;   // one per successful write, in order
-    Bytes arriving;              // bytes that arrive during the next read (foreign traffic)
+    std::deque<Bytes> answers;  // one per successful write, in order
+    Bytes arriving;             // bytes that arrive during the next read (foreign traffic)
     bool failWrites = false;
     bool throwOnRead = false;
     std::vector<Bytes> written;  // every request that went out

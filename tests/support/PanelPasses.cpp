@@ -21,10 +21,7 @@ bool FrontAnswered(const TLumoDevice& d)
     return Bus().ReplyMap.count(request) > 0;
 }
 
-void PanelPass(TLumoDevice& panel)
-{
-    JointPass({&panel});
-}
+void PanelPass(TLumoDevice& panel) { JointPass({&panel}); }
 
 void JointPass(const std::vector<TLumoDevice*>& panels)
 {

@@ -17,7 +17,8 @@ struct PdfPages {
             return;
         const QString text = QString::fromLatin1(f.readAll());
         static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
-        static const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)\\s*\\]"));
+        static const QRegularExpression box(
+            QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)\\s*\\]"));
         for (auto it = page.globalMatch(text); it.hasNext(); it.next())
             ++count;
         const auto m = box.match(text);

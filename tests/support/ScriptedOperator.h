@@ -28,7 +28,11 @@ public:
 
     // Queue answers for the next questions, in order.
     void Script(Answer a) { answers.push_back(a); }
-    void Clear() { boxes.clear(); answers.clear(); }
+    void Clear()
+    {
+        boxes.clear();
+        answers.clear();
+    }
     // Texts of all boxes so far.
     std::vector<std::string> Texts() const;
     bool Saw(const std::string& text) const;

@@ -86,10 +86,7 @@ bool SimProcess::Send(const std::string& text)
     return stdin_ >= 0 && write(stdin_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
 }
 
-std::string SimProcess::Command(const std::string& line)
-{
-    return Send(line + "\n") ? ReadLine() : std::string();
-}
+std::string SimProcess::Command(const std::string& line) { return Send(line + "\n") ? ReadLine() : std::string(); }
 
 void SimProcess::CloseStdin()
 {

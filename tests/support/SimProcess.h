@@ -13,8 +13,7 @@ class SimProcess {
 public:
     // Starts TARVO_BIN_DIR/tarvo-sim (or `program`) with `args`; its standard error goes to
     // `stderrPath` when one is given (for --trace), else it is inherited.
-    explicit SimProcess(std::vector<std::string> args, std::string stderrPath = {},
-                        std::string program = {});
+    explicit SimProcess(std::vector<std::string> args, std::string stderrPath = {}, std::string program = {});
     ~SimProcess();
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;

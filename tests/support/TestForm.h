@@ -10,10 +10,10 @@ namespace tarvo::test {
 
 class TestForm : public TForm1 {
 public:
-    using TForm1::TForm1;
     using TForm1::FormClose;
     using TForm1::FormShow;
     using TForm1::ProcessDetection;
+    using TForm1::TForm1;
     using TForm1::TimerObradeTimer;
     using TForm1::TimerPrikazaTimer;
     using TForm1::TimerRefreshTimer;

@@ -361,19 +361,19 @@ bool ReadParams(Session& s, const Address& at, const DeviceTypeInfo& type, std::
 std::string ProblemText(const std::string& file, const config::Problem& p, const DeviceTypeInfo& type)
 {
     switch (p.kind) {
-    case config::Problem::None:
-        break;
-    case config::Problem::Unreadable:
-        return "cannot read " + file + ": " + p.found;
-    case config::Problem::LineCount:
-        return file + " has " + p.found + " lines, expected " + p.expected + " (one per parameter of " + type.Model +
-               ")";
-    case config::Problem::Identity:
-        return file + " line 1 (II) holds \"" + p.found + "\", expected \"" + p.expected +
-               "\", the controller's identification (a file of another type)";
-    case config::Problem::NotNumber:
-        return file + " line " + std::to_string(p.line) + " (" + p.mnemonic + ") holds \"" + p.found +
-               "\", expected a number";
+        case config::Problem::None:
+            break;
+        case config::Problem::Unreadable:
+            return "cannot read " + file + ": " + p.found;
+        case config::Problem::LineCount:
+            return file + " has " + p.found + " lines, expected " + p.expected + " (one per parameter of " +
+                   type.Model + ")";
+        case config::Problem::Identity:
+            return file + " line 1 (II) holds \"" + p.found + "\", expected \"" + p.expected +
+                   "\", the controller's identification (a file of another type)";
+        case config::Problem::NotNumber:
+            return file + " line " + std::to_string(p.line) + " (" + p.mnemonic + ") holds \"" + p.found +
+                   "\", expected a number";
     }
     return {};
 }
@@ -422,14 +422,14 @@ int LoadConfig(Session& s, const Command& c)
     }
     std::vector<Bytes> requests;
     for (const config::Write& w : writes)
-        requests.push_back(BuildWriteRequest(c.at.group, c.at.unit, AddressOwn, type->Param(w.index).Mnemonic, w.value));
+        requests.push_back(
+            BuildWriteRequest(c.at.group, c.at.unit, AddressOwn, type->Param(w.index).Mnemonic, w.value));
     s.QueueFrontEach(requests);
     int refused = 0;
     for (size_t n = 0; n < writes.size(); ++n) {
         const Bytes reply = s.Collect(requests[n]);
         refused += reply != Bytes{ACK};
-        std::printf("%s %s %s\n", type->Param(writes[n].index).Mnemonic, writes[n].value.c_str(),
-                    WriteOutcome(reply));
+        std::printf("%s %s %s\n", type->Param(writes[n].index).Mnemonic, writes[n].value.c_str(), WriteOutcome(reply));
     }
     std::fflush(stdout);
     return refused == 0 ? 0 : 1;
@@ -446,16 +446,16 @@ int Run(const Args& a)
     }
     Session session(a.logPath);
     switch (c.kind) {
-    case Command::Scan:
-        return Scan(session, c);
-    case Command::Read:
-        return Read(session, c);
-    case Command::Write:
-        return Write(session, c, a.mode);
-    case Command::Save:
-        return SaveConfig(session, c);
-    case Command::Load:
-        return LoadConfig(session, c);
+        case Command::Scan:
+            return Scan(session, c);
+        case Command::Read:
+            return Read(session, c);
+        case Command::Write:
+            return Write(session, c, a.mode);
+        case Command::Save:
+            return SaveConfig(session, c);
+        case Command::Load:
+            return LoadConfig(session, c);
     }
     return 1;
 }

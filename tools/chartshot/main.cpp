@@ -54,8 +54,9 @@ void FillDay(const QString& path, int every)
             ids << values.value(0).toInt();
         QSqlQuery q(db);
         q.exec(QStringLiteral("BEGIN"));
-        q.prepare(QStringLiteral("INSERT INTO Merenja (ID_Value, Vreme, Vrednost, Status, Privremen) "
-                                 "VALUES (?, ?, ?, 0, 0)"));
+        q.prepare(
+            QStringLiteral("INSERT INTO Merenja (ID_Value, Vreme, Vrednost, Status, Privremen) "
+                           "VALUES (?, ?, ?, 0, 0)"));
         const double now = DaysNow();
         for (int i = 0; i < ids.size(); ++i) {
             for (int k = 1440; k >= 1; k -= every) {
@@ -87,7 +88,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QString usage = QStringLiteral("usage: tarvo-chartshot [--every N] [--pdf FILE.pdf] OUTPUT.png\n");
-    const QString helpText = usage + QStringLiteral("Photographs the main window's \"Dijagram\" tab on a demo database whose recorded values\nhold a day of rows, one every N minutes (default 1); with --pdf also prints the chart\nas the print menu does. Run under xvfb-run.\n");
+    const QString helpText = usage + QStringLiteral(
+                                         "Photographs the main window's \"Dijagram\" tab on a demo database whose "
+                                         "recorded values\nhold a day of rows, one every N minutes (default 1); with "
+                                         "--pdf also prints the chart\nas the print menu does. Run under xvfb-run.\n");
     tool::CommandLine line(QStringLiteral("tarvo-chartshot"));
     line.Value(QStringLiteral("every"));
     line.Value(QStringLiteral("pdf"));

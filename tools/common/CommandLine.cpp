@@ -131,7 +131,6 @@ QStringList CommandLine::All(const QString& name) const { return Unmarked(parser
 
 QStringList CommandLine::Words() const { return Unmarked(parser_.positionalArguments()); }
 
-
 int CommandLine::Fail(const QString& message, const QString& hint) const
 {
     Print(stderr, program_ + QStringLiteral(": ") + message + u'\n' + hint);

@@ -21,7 +21,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QString usage = QStringLiteral("usage: tarvo-configshot [--device NAME] OUTPUT.png\n");
-    const QString helpText = usage + QStringLiteral("Photographs the unlocked \"Konfiguracija\" tab on a fresh demo database, with the device\nNAME selected (default \"Klima komora\"). Run under xvfb-run.\n");
+    const QString helpText =
+        usage + QStringLiteral(
+                    "Photographs the unlocked \"Konfiguracija\" tab on a fresh demo database, with the device\nNAME "
+                    "selected (default \"Klima komora\"). Run under xvfb-run.\n");
     tool::CommandLine line(QStringLiteral("tarvo-configshot"));
     line.Value(QStringLiteral("device"));
     if (const auto done = line.Handle(app.arguments().mid(1), helpText, usage))

@@ -34,7 +34,8 @@ int main(int argc, char** argv)
     line.Flag(QStringLiteral("force"));
     line.Flag(QStringLiteral("sim-args"));
     line.Value(QStringLiteral("seed-hours"));
-    if (const auto done = line.Handle(app.arguments().mid(1), QString::fromLatin1(Usage) + QString::fromLatin1(Help), QString::fromLatin1(Usage)))
+    if (const auto done = line.Handle(app.arguments().mid(1), QString::fromLatin1(Usage) + QString::fromLatin1(Help),
+                                      QString::fromLatin1(Usage)))
         return *done;
     const QStringList words = line.Words();
     const bool demo = line.IsSet(QStringLiteral("demo")), force = line.IsSet(QStringLiteral("force"));

@@ -52,7 +52,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QString usage = QStringLiteral("usage: tarvo-dbwriter --check FILE | --write FILE [ROWS]\n");
-    const QString helpText = usage + QStringLiteral("Test helper: --check opens FILE as the program does and prints \"ok\" or the error;\n--write writes passes of ROWS rows (default 1000) until killed, printing \"committed N\".\n");
+    const QString helpText =
+        usage + QStringLiteral(
+                    "Test helper: --check opens FILE as the program does and prints \"ok\" or the error;\n--write "
+                    "writes passes of ROWS rows (default 1000) until killed, printing \"committed N\".\n");
     tarvo::tool::CommandLine line(QStringLiteral("tarvo-dbwriter"));
     line.Value(QStringLiteral("check"));
     line.Value(QStringLiteral("write"));

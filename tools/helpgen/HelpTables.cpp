@@ -14,10 +14,17 @@ std::string Escaped(const std::string& text)
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -40,9 +47,12 @@ std::string Range(const ParamDesc& p, Lang lang)
         return Escaped(list);
     }
     switch (p.ValueKind) {
-    case 0: return rs ? "statusna reč (heksadecimalno)" : "status word (hexadecimal)";
-    case 2: return rs ? "tekst" : "text";
-    default: break;
+        case 0:
+            return rs ? "statusna reč (heksadecimalno)" : "status word (hexadecimal)";
+        case 2:
+            return rs ? "tekst" : "text";
+        default:
+            break;
     }
     if (p.MaxValue == 0 && p.MinValue == 0)
         return rs ? "broj" : "number";
@@ -58,8 +68,10 @@ std::string FolderOf(Lang lang) { return lang == Lang::Rs ? "help_rs" : "help_en
 std::string ParamTable(const DeviceTypeInfo& type, Lang lang)
 {
     const bool rs = lang == Lang::Rs;
-    static const char* const kHeadRs[] = {"#", "Mnemonik", "Naziv", "Grupa u meniju", "Opseg / izbor", "Menja se", "Čita se"};
-    static const char* const kHeadEn[] = {"#", "Mnemonic", "Name", "Menu group", "Range / choices", "Can be set", "Read"};
+    static const char* const kHeadRs[] = {"#",        "Mnemonik", "Naziv", "Grupa u meniju", "Opseg / izbor",
+                                          "Menja se", "Čita se"};
+    static const char* const kHeadEn[] = {"#",          "Mnemonic", "Name", "Menu group", "Range / choices",
+                                          "Can be set", "Read"};
     std::string html = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<tr>";
     for (const char* h : rs ? kHeadRs : kHeadEn)
         html += std::string("<th>") + h + "</th>";

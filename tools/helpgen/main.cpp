@@ -14,7 +14,9 @@ using namespace tarvo::helpgen;
 int main(int argc, char** argv)
 {
     const QString usage = QStringLiteral("usage: tarvo-helpgen HELPDIR\n");
-    const QString helpText = usage + QStringLiteral("Writes the parameter tables of the device help pages (HELPDIR/help_rs and help_en) from\nthe device type tables; prints each page it changed.\n");
+    const QString helpText = usage + QStringLiteral(
+                                         "Writes the parameter tables of the device help pages (HELPDIR/help_rs and "
+                                         "help_en) from\nthe device type tables; prints each page it changed.\n");
     tool::CommandLine line(QStringLiteral("tarvo-helpgen"));
     if (const auto done = line.Handle(tool::Arguments(argc, argv), helpText, usage))
         return *done;
@@ -24,8 +26,7 @@ int main(int argc, char** argv)
     int failures = 0;
     for (Lang lang : {Lang::Rs, Lang::En}) {
         for (const DeviceTypeInfo* type : AllTypes()) {
-            const std::string path =
-                helpDir + "/" + FolderOf(lang) + "/" + std::to_string(TopicOf(*type)) + ".html";
+            const std::string path = helpDir + "/" + FolderOf(lang) + "/" + std::to_string(TopicOf(*type)) + ".html";
             std::ifstream in(path, std::ios::binary);
             std::stringstream text;
             text << in.rdbuf();

@@ -50,7 +50,11 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QString usage = QStringLiteral("usage: tarvo-langshot [--language NAME] [--topic N] OUTPUT_DIR\n");
-    const QString helpText = usage + QStringLiteral("Photographs the program in a language of its Language folder (default English): the\nmain window, its language menu and the help window at topic N (default 1107), into\nOUTPUT_DIR. Run under xvfb-run.\n");
+    const QString helpText =
+        usage +
+        QStringLiteral(
+            "Photographs the program in a language of its Language folder (default English): the\nmain window, its "
+            "language menu and the help window at topic N (default 1107), into\nOUTPUT_DIR. Run under xvfb-run.\n");
     tool::CommandLine line(QStringLiteral("tarvo-langshot"));
     line.Value(QStringLiteral("language"));
     line.Value(QStringLiteral("topic"));

@@ -34,7 +34,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QString usage = QStringLiteral("usage: tarvo-optionsshot [--sample-ports] [--open-list] OUTPUT.png\n");
-    const QString helpText = usage + QStringLiteral("Photographs the options dialog; --open-list opens its port list, --sample-ports shows\nsample ports instead of the computer's own. Run under xvfb-run.\n");
+    const QString helpText =
+        usage + QStringLiteral(
+                    "Photographs the options dialog; --open-list opens its port list, --sample-ports shows\nsample "
+                    "ports instead of the computer's own. Run under xvfb-run.\n");
     tool::CommandLine line(QStringLiteral("tarvo-optionsshot"));
     line.Flag(QStringLiteral("sample-ports"));
     line.Flag(QStringLiteral("open-list"));

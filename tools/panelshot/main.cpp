@@ -172,7 +172,8 @@ int main(int argc, char** argv)
             if (answer.rfind("error", 0) == 0)
                 return Fail(c + ": " + answer);
         }
-        RunUntil(panels, [] { return false; }, static_cast<int>(seconds * 1000));
+        RunUntil(
+            panels, [] { return false; }, static_cast<int>(seconds * 1000));
         if (!row.grab().save(output))
             rc = Fail("the picture could not be saved");
         else

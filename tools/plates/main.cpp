@@ -57,8 +57,7 @@ std::unique_ptr<QFrame> BuildPanel(const PlateLayout& l)
     int n = 0;
     for (const PlateLamp& p : l.lamps) {
         auto* lamp = p.size == 10 ? new TOutDioda(panel.get())
-                                  : new TOutDioda(panel.get(), BgrColor(0x000080),
-                                                  BgrColor(0x0000FF), p.size);
+                                  : new TOutDioda(panel.get(), BgrColor(0x000080), BgrColor(0x0000FF), p.size);
         lamp->move(p.pos);
         lamp->Switch(n == 0 || n % 2 == 1);  // the communication lamp and every other one lit
         ++n;
@@ -125,19 +124,19 @@ struct Sample {
 QPixmap TextsSheet()
 {
     static const Sample samples[] = {
-        {"5nbr", 4, false, false},  {"HiAL", 4, false, false},  {"LoAL", 4, false, false},
-        {"init", 4, false, false},  {"inic.", 4, false, false}, {"ini", 4, false, false},
-        {"idLE", 4, false, false},  {"OFF ", 4, false, false},  {"linE", 4, false, false},
-        {"5CAn", 4, false, false},  {"d_AL", 4, false, false},  {"__Al", 4, false, false},
-        {"Hb1 ", 4, false, false},  {"Hb2 ", 4, false, false},  {"t.OFF", 4, false, false},
-        {"HOLd", 4, false, false},  {"Hb  ", 4, false, false},  {"PAU5", 4, false, false},
-        {"5nb.1", 4, false, false}, {"5nb.2", 4, false, false}, {"5nb ", 4, false, false},
-        {"ch 1", 4, false, false},  {"23.4", 4, false, false},  {"-12.5", 4, false, false},
-        {"1234", 4, false, false},  {"5678", 4, false, false},  {"90-_", 4, false, false},
-        {"AbCd", 4, false, false},  {"EFGH", 4, false, false},  {"hIiJ", 4, false, false},
-        {"LnoP", 4, false, false},  {"qrSt", 4, false, false},  {"Uuy-", 4, false, false},
-        {"5", 4, false, false},     {"idLE", 4, true, false},   {"23.4", 4, true, false},
-        {"PAU5", 4, true, false},   {"3", 1, true, false},      {"inic.   ", 8, false, true},
+        {"5nbr", 4, false, false},    {"HiAL", 4, false, false},     {"LoAL", 4, false, false},
+        {"init", 4, false, false},    {"inic.", 4, false, false},    {"ini", 4, false, false},
+        {"idLE", 4, false, false},    {"OFF ", 4, false, false},     {"linE", 4, false, false},
+        {"5CAn", 4, false, false},    {"d_AL", 4, false, false},     {"__Al", 4, false, false},
+        {"Hb1 ", 4, false, false},    {"Hb2 ", 4, false, false},     {"t.OFF", 4, false, false},
+        {"HOLd", 4, false, false},    {"Hb  ", 4, false, false},     {"PAU5", 4, false, false},
+        {"5nb.1", 4, false, false},   {"5nb.2", 4, false, false},    {"5nb ", 4, false, false},
+        {"ch 1", 4, false, false},    {"23.4", 4, false, false},     {"-12.5", 4, false, false},
+        {"1234", 4, false, false},    {"5678", 4, false, false},     {"90-_", 4, false, false},
+        {"AbCd", 4, false, false},    {"EFGH", 4, false, false},     {"hIiJ", 4, false, false},
+        {"LnoP", 4, false, false},    {"qrSt", 4, false, false},     {"Uuy-", 4, false, false},
+        {"5", 4, false, false},       {"idLE", 4, true, false},      {"23.4", 4, true, false},
+        {"PAU5", 4, true, false},     {"3", 1, true, false},         {"inic.   ", 8, false, true},
         {"12:45:30", 8, false, true}, {"Dobar dan", 8, false, true}, {"T=23.4C", 8, false, true},
     };
     const int cellW = 300, cellH = 130, cols = 4;
@@ -177,7 +176,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QString usage = QStringLiteral("usage: tarvo-plates OUTPUT_FOLDER\n");
-    const QString helpText = usage + QStringLiteral("Renders every front plate with sample read-outs and lamps, a sheet of all the plates and\na sheet of every read-out text as PNG files into OUTPUT_FOLDER.\n");
+    const QString helpText =
+        usage + QStringLiteral(
+                    "Renders every front plate with sample read-outs and lamps, a sheet of all the plates and\na sheet "
+                    "of every read-out text as PNG files into OUTPUT_FOLDER.\n");
     tool::CommandLine line(QStringLiteral("tarvo-plates"));
     if (const auto done = line.Handle(app.arguments().mid(1), helpText, usage))
         return *done;
@@ -197,8 +199,8 @@ int main(int argc, char** argv)
         const QPixmap shot = panel->grab();
         ok = Save(shot, out.filePath(QString::fromStdString(l.model) + ".png")) && ok;
         shots.push_back(shot);
-        names.push_back(l.model + (l.picture >= 0 ? "  (picture " + std::to_string(l.picture) + ")"
-                                                  : std::string("  (own file)")));
+        names.push_back(
+            l.model + (l.picture >= 0 ? "  (picture " + std::to_string(l.picture) + ")" : std::string("  (own file)")));
     }
     ok = Save(FrontPlatePictureByIndex(-1), out.filePath("plain.png")) && ok;  // unknown types
     ok = Save(AllPlatesSheet(shots, names), out.filePath("front-plates.png")) && ok;

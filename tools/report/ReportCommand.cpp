@@ -98,9 +98,9 @@ Request MakeRequest(TDModule& dm, const Options& o)
         r.end = DaysFromDateTime(QDateTime::fromString(o.to, kTimeFormat));
     }
     if (r.start >= r.end)
-        throw Failure{QStringLiteral("the start (%1) is not before the end (%2)")
-                          .arg(DateTimeFromDays(r.start).toString(kTimeFormat),
-                               DateTimeFromDays(r.end).toString(kTimeFormat))};
+        throw Failure{
+            QStringLiteral("the start (%1) is not before the end (%2)")
+                .arg(DateTimeFromDays(r.start).toString(kTimeFormat), DateTimeFromDays(r.end).toString(kTimeFormat))};
     r.titleLines = {titles.title, titles.subtitle,
                     DateTimeFromDays(r.start).toString(kSpanFormat) + QStringLiteral(" - ") +
                         DateTimeFromDays(r.end).toString(kSpanFormat)};
@@ -216,7 +216,8 @@ bool ParseArgs(const QStringList& args, Options& o, QString* error)
     auto time = [&](const char* name, QString& to) {
         text(name, to);
         return to.isNull() || QDateTime::fromString(to, kTimeFormat).isValid() ||
-               fail(QStringLiteral("--%1 needs a time \"dd/mm/yyyy hh:nn:ss\", not \"%2\"").arg(QLatin1String(name), to));
+               fail(QStringLiteral("--%1 needs a time \"dd/mm/yyyy hh:nn:ss\", not \"%2\"")
+                        .arg(QLatin1String(name), to));
     };
     text("report", o.reportName);
     text("csv", o.csv);

@@ -21,8 +21,8 @@ struct Options {
     QString csv;         // "-" for standard output
     QString pdf;
     QString tablePdf;
-    QString tablePng;    // the table window as a picture
-    bool help = false;   // --help or -h: the usage only
+    QString tablePng;   // the table window as a picture
+    bool help = false;  // --help or -h: the usage only
     bool version = false;
 };
 

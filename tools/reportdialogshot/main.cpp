@@ -39,8 +39,9 @@ void AddFinishedOrders(TDModule& dm)
         {12, "Serija A", "Susenje bukve", now - 3.2, now - 1.05},
     };
     QSqlQuery q(dm.Database());
-    q.prepare(QStringLiteral("INSERT INTO RadniNalog (RedniBroj, Naziv, Opis, Program, Start, \"End\", Zavrsen) "
-                             "VALUES (?, ?, ?, 1, ?, ?, 1)"));
+    q.prepare(
+        QStringLiteral("INSERT INTO RadniNalog (RedniBroj, Naziv, Opis, Program, Start, \"End\", Zavrsen) "
+                       "VALUES (?, ?, ?, 1, ?, ?, 1)"));
     for (const Order& o : orders) {
         q.addBindValue(o.number);
         q.addBindValue(QString::fromUtf8(o.name));
@@ -58,7 +59,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QString usage = QStringLiteral("usage: tarvo-reportdialogshot [--by-time] OUTPUT.png\n");
-    const QString helpText = usage + QStringLiteral("Photographs the report dialog on a fresh demo database with two finished work\norders; --by-time chooses the time span. Run under xvfb-run.\n");
+    const QString helpText = usage + QStringLiteral(
+                                         "Photographs the report dialog on a fresh demo database with two finished "
+                                         "work\norders; --by-time chooses the time span. Run under xvfb-run.\n");
     tool::CommandLine line(QStringLiteral("tarvo-reportdialogshot"));
     line.Flag(QStringLiteral("by-time"));
     if (const auto done = line.Handle(app.arguments().mid(1), helpText, usage))

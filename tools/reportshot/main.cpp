@@ -51,10 +51,11 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QString usage = QStringLiteral("usage: tarvo-reportshot [--hours N] [--bw] [--pdf FILE.pdf] OUTPUT.png\n");
-    const QString helpText = usage + QStringLiteral(
-        "Photographs the report chart window on the demo database with N hours of history (default\n"
-        "48), zoomed into the middle half of the span; --bw in black and white, --pdf also prints it\n"
-        "as the print menu does. Run under xvfb-run.\n");
+    const QString helpText =
+        usage + QStringLiteral(
+                    "Photographs the report chart window on the demo database with N hours of history (default\n"
+                    "48), zoomed into the middle half of the span; --bw in black and white, --pdf also prints it\n"
+                    "as the print menu does. Run under xvfb-run.\n");
     tool::CommandLine line(QStringLiteral("tarvo-reportshot"));
     line.Value(QStringLiteral("hours"));
     line.Flag(QStringLiteral("bw"));

@@ -16,7 +16,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QString usage = QStringLiteral("usage: tarvo-setport FOLDER PORT BAUD-INDEX (0..7)\n");
-    const QString helpText = usage + QStringLiteral("Points an installation's \"CommPort\" and \"BaudRate\" at a port, as the options dialog\nwould; FOLDER is the folder that holds that installation's program.\n");
+    const QString helpText =
+        usage + QStringLiteral(
+                    "Points an installation's \"CommPort\" and \"BaudRate\" at a port, as the options dialog\nwould; "
+                    "FOLDER is the folder that holds that installation's program.\n");
     tarvo::tool::CommandLine line(QStringLiteral("tarvo-setport"));
     if (const auto done = line.Handle(app.arguments().mid(1), helpText, usage))
         return *done;
@@ -24,7 +27,9 @@ int main(int argc, char** argv)
     bool ok = false;
     const int baud = args.size() == 3 ? args[2].toInt(&ok) : -1;
     if (!ok || baud < 0 || baud > 7 || args[1].isEmpty())
-        return line.Fail(args.size() == 3 ? QStringLiteral("bad PORT or BAUD-INDEX") : QStringLiteral("give three arguments"), usage);
+        return line.Fail(
+            args.size() == 3 ? QStringLiteral("bad PORT or BAUD-INDEX") : QStringLiteral("give three arguments"),
+            usage);
     try {
         tarvo::Settings settings(tarvo::Settings::kOrganisation, tarvo::InstallFolderName(args[0]));
         settings.ReadOnline();

@@ -80,8 +80,8 @@ struct Spec {
     size_t minArgs;
     size_t maxArgs;
 };
-const Spec Specs[] = {{"set", 3, 3},   {"get", 2, 2},    {"off", 1, 1},    {"on", 1, 1},  {"fault", 2, 3},
-                      {"alarm", 2, 3}, {"reread", 1, 1}, {"keys", 1, 1},   {"faults", 2, 2}, {"list", 0, 0}};
+const Spec Specs[] = {{"set", 3, 3},   {"get", 2, 2},    {"off", 1, 1},  {"on", 1, 1},     {"fault", 2, 3},
+                      {"alarm", 2, 3}, {"reread", 1, 1}, {"keys", 1, 1}, {"faults", 2, 2}, {"list", 0, 0}};
 
 SimDevice& Device(SimBus& bus, const Command& c)
 {
@@ -145,7 +145,8 @@ int AlarmInput(SimDevice& d, const Command& c)
     int n = 1;
     if (c.words.size() > 3) {
         const std::string& w = c.words[3];
-        if (w.empty() || w.size() > 2 || !std::all_of(w.begin(), w.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+        if (w.empty() || w.size() > 2 ||
+            !std::all_of(w.begin(), w.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
             Fail(c, "'" + w + "' is not an input number");
         n = std::stoi(w);
     }

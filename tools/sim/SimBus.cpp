@@ -90,45 +90,45 @@ void SimBus::Accept(uint8_t b, double now, std::vector<Exchange>& out)
         return;
     frame_.push_back(b);
     switch (state_) {
-    case State::Address:
-        if (!IsDigit(b) && b != WildcardDigit) {
+        case State::Address:
+            if (!IsDigit(b) && b != WildcardDigit) {
+                Reset();
+                return;
+            }
+            address_[addressLen_++] = b;
+            if (addressLen_ == 4)
+                state_ = State::Mnemonic;
+            return;
+        case State::Mnemonic:
+            if (b == STX && text_.empty()) {
+                state_ = State::Text;
+                return;
+            }
+            if (b == ENQ) {
+                Complete(now, out);
+                Reset();
+                return;
+            }
+            if (b == STX || b == ETX || text_.size() >= MaxReadMnemonic) {
+                Reset();
+                return;
+            }
+            text_.push_back(static_cast<char>(b));
+            return;
+        case State::Text:
+            check_ ^= b;
+            if (b == ETX) {
+                state_ = State::Check;
+                return;
+            }
+            if (b == STX || b == ENQ || text_.size() >= MaxWriteText) {
+                Reset();
+                return;
+            }
+            text_.push_back(static_cast<char>(b));
+            return;
+        default:
             Reset();
-            return;
-        }
-        address_[addressLen_++] = b;
-        if (addressLen_ == 4)
-            state_ = State::Mnemonic;
-        return;
-    case State::Mnemonic:
-        if (b == STX && text_.empty()) {
-            state_ = State::Text;
-            return;
-        }
-        if (b == ENQ) {
-            Complete(now, out);
-            Reset();
-            return;
-        }
-        if (b == STX || b == ETX || text_.size() >= MaxReadMnemonic) {
-            Reset();
-            return;
-        }
-        text_.push_back(static_cast<char>(b));
-        return;
-    case State::Text:
-        check_ ^= b;
-        if (b == ETX) {
-            state_ = State::Check;
-            return;
-        }
-        if (b == STX || b == ENQ || text_.size() >= MaxWriteText) {
-            Reset();
-            return;
-        }
-        text_.push_back(static_cast<char>(b));
-        return;
-    default:
-        Reset();
     }
 }
 

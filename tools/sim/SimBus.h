@@ -69,7 +69,7 @@ private:
     std::vector<std::unique_ptr<SimDevice>> devices_;
 
     State state_ = State::Idle;
-    Bytes frame_;        // bytes of the request being received
+    Bytes frame_;  // bytes of the request being received
     uint8_t address_[4] = {};
     size_t addressLen_ = 0;
     std::string text_;   // mnemonic (read) or mnemonic and value (write)

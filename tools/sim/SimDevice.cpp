@@ -20,10 +20,7 @@ constexpr size_t ReplyTextLimit = 12;
 
 double Pow10(int d) { return std::pow(10.0, d); }
 
-bool IsHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
 bool Printable(const std::string& s)
 {
@@ -41,8 +38,7 @@ bool ParseHexWord(const std::string& text, unsigned& out)
         const char c = text[i];
         if (!IsHexDigit(c))
             return false;
-        const unsigned d = c <= '9' ? static_cast<unsigned>(c - '0')
-                                    : static_cast<unsigned>((c | 0x20) - 'a' + 10);
+        const unsigned d = c <= '9' ? static_cast<unsigned>(c - '0') : static_cast<unsigned>((c | 0x20) - 'a' + 10);
         v = (v << 4) | d;
     }
     out = v;

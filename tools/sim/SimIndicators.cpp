@@ -107,12 +107,12 @@ private:
     static AlarmMode ModeOf(double choice)
     {
         switch (static_cast<int>(choice)) {
-        case 0:
-            return AlarmMode::Latched;
-        case 1:
-            return AlarmMode::Plain;
-        default:
-            return AlarmMode::Off;
+            case 0:
+                return AlarmMode::Latched;
+            case 1:
+                return AlarmMode::Plain;
+            default:
+                return AlarmMode::Off;
         }
     }
 
@@ -228,14 +228,17 @@ public:
             const size_t i = static_cast<size_t>(n);
             const bool live = n < used && !(broken & (1u << n));
             const int source = static_cast<int>(Param(dev, n, "SS"));
-            const double ref = source == 0 ? Param(dev, n, "SP") : source == 9 ? average : pv[static_cast<size_t>(std::clamp(source, 1, 8) - 1)];
+            const double ref = source == 0   ? Param(dev, n, "SP")
+                               : source == 9 ? average
+                                             : pv[static_cast<size_t>(std::clamp(source, 1, 8) - 1)];
             const double v = pv[i];
             const unsigned forced = dev.ForcedAlarms(n + 1);
             AlarmPoint& hi = high_[i];
             AlarmPoint& lo = low_[i];
             AlarmPoint& df = diff_[i];
-            hi.Update(AlarmModeOf(Param(dev, n, "HT")),
-                      (live && v > Param(dev, n, "HA") - (hi.active ? Param(dev, n, "Hh") : 0)) || (forced & ForceHigh));
+            hi.Update(
+                AlarmModeOf(Param(dev, n, "HT")),
+                (live && v > Param(dev, n, "HA") - (hi.active ? Param(dev, n, "Hh") : 0)) || (forced & ForceHigh));
             lo.Update(AlarmModeOf(Param(dev, n, "LT")),
                       (live && v < Param(dev, n, "LA") + (lo.active ? Param(dev, n, "Lh") : 0)) || (forced & ForceLow));
             const double band = df.active ? Param(dev, n, "Dh") : 0;
@@ -363,7 +366,7 @@ public:
             const std::time_t t = timegm(&clock_) + static_cast<std::time_t>(whole);
             gmtime_r(&t, &clock_);
         }
-        const int fields[7] = {clock_.tm_sec, clock_.tm_min,  clock_.tm_hour,      clock_.tm_wday + 1,
+        const int fields[7] = {clock_.tm_sec,  clock_.tm_min,     clock_.tm_hour,      clock_.tm_wday + 1,
                                clock_.tm_mday, clock_.tm_mon + 1, clock_.tm_year - 100};
         for (int k = 0; k < 7; ++k)
             dev.SetText((std::to_string(k + 1) + "RT").c_str(), Decimal4(fields[k]));
@@ -457,20 +460,21 @@ private:
         const double t = dev.Num("1PV");
         const double h = dev.Num("2PV");
         switch (page) {
-        case 0:
-            std::snprintf(buf, sizeof buf, "%4.1f%3.0f%%", t, h);
-            break;
-        case 1:
-            std::snprintf(buf, sizeof buf, "EMC%5.1f", EquilibriumMoisture(t, h));
-            break;
-        case 2:
-            std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", clock_.tm_hour, clock_.tm_min, clock_.tm_sec);
-            break;
-        case 3:
-            std::snprintf(buf, sizeof buf, "%02d.%02d.%02d", clock_.tm_mday, clock_.tm_mon + 1, clock_.tm_year % 100);
-            break;
-        default:
-            return Fit(dev.Text("TX"), 8);
+            case 0:
+                std::snprintf(buf, sizeof buf, "%4.1f%3.0f%%", t, h);
+                break;
+            case 1:
+                std::snprintf(buf, sizeof buf, "EMC%5.1f", EquilibriumMoisture(t, h));
+                break;
+            case 2:
+                std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", clock_.tm_hour, clock_.tm_min, clock_.tm_sec);
+                break;
+            case 3:
+                std::snprintf(buf, sizeof buf, "%02d.%02d.%02d", clock_.tm_mday, clock_.tm_mon + 1,
+                              clock_.tm_year % 100);
+                break;
+            default:
+                return Fit(dev.Text("TX"), 8);
         }
         return Fit(buf, 8);
     }

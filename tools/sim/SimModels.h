@@ -22,9 +22,9 @@ enum class RegulatorKind { GR310, GR310S, GR210, FP320 };
 std::unique_ptr<Behaviour> MakeProcessRegulator(RegulatorKind kind);
 enum class IndicatorKind { LX410i, HW600 };
 std::unique_ptr<Behaviour> MakeIndicator(IndicatorKind kind);
-std::unique_ptr<Behaviour> MakeAlarmScanner();                  // CQ50
-std::unique_ptr<Behaviour> MakeChannelScanner(int channels);    // SVB, SVB16
-std::unique_ptr<Behaviour> MakeClockDisplay();                  // RMV_Disp
+std::unique_ptr<Behaviour> MakeAlarmScanner();                // CQ50
+std::unique_ptr<Behaviour> MakeChannelScanner(int channels);  // SVB, SVB16
+std::unique_ptr<Behaviour> MakeClockDisplay();                // RMV_Disp
 
 // Slowly wandering room temperature around a base picked at random.
 struct Ambient {

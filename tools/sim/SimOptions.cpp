@@ -53,7 +53,8 @@ DeviceSpec ParseDeviceSpec(const std::string& text)
     DeviceSpec spec;
     spec.type = TypeByModel(text.substr(0, at));
     if (!spec.type)
-        throw std::invalid_argument("unknown controller type '" + text.substr(0, at) + "' (known: " + TypeNames() + ")");
+        throw std::invalid_argument("unknown controller type '" + text.substr(0, at) + "' (known: " + TypeNames() +
+                                    ")");
     const std::string gu = text.substr(at + 1);
     if (gu.size() != 2 || gu[0] < '0' || gu[0] > '9' || gu[1] < '0' || gu[1] > '9')
         throw std::invalid_argument("'" + gu + "' in '" + text + "' is not an address of two digits (group, unit)");
@@ -64,10 +65,10 @@ DeviceSpec ParseDeviceSpec(const std::string& text)
 
 SimOptions ParseOptions(const std::vector<std::string>& args)
 {
-    static const char* const Valued[] = {"link", "baud", "seed", "time-scale", "scenario",
-                                         "process-number", "fault-noanswer", "fault-bcc",
-                                         "fault-mnemonic", "fault-garbage", "fault-foreign",
-                                         "fault-ident", "front-keys"};
+    static const char* const Valued[] = {"link",           "baud",           "seed",           "time-scale",
+                                         "scenario",       "process-number", "fault-noanswer", "fault-bcc",
+                                         "fault-mnemonic", "fault-garbage",  "fault-foreign",  "fault-ident",
+                                         "front-keys"};
     tool::CommandLine line(QStringLiteral("tarvo-sim"));
     line.Flag(QStringLiteral("stdin"));
     line.Flag(QStringLiteral("trace"));

@@ -17,14 +17,14 @@ struct DeviceSpec {
 
 struct SimOptions {
     std::vector<DeviceSpec> devices;
-    std::string link;          // symlink to create to the pseudo-terminal ("" none)
-    int baud = 9600;           // reply pacing; 0 = none
+    std::string link;  // symlink to create to the pseudo-terminal ("" none)
+    int baud = 9600;   // reply pacing; 0 = none
     uint32_t seed = 1;
-    double timeScale = 1.0;    // simulated seconds per wall-clock second
-    std::string scenario;      // scenario file ("" none)
+    double timeScale = 1.0;  // simulated seconds per wall-clock second
+    std::string scenario;    // scenario file ("" none)
     bool commandsOnStdin = false;
-    int processNumber = -1;    // first "PI" of the programmers (-1: their default)
-    bool trace = false;        // every exchange on standard error
+    int processNumber = -1;  // first "PI" of the programmers (-1: their default)
+    bool trace = false;      // every exchange on standard error
     bool help = false;
     bool version = false;
     FaultRates faults;

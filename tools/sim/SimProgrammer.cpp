@@ -66,30 +66,30 @@ void Programmer::Select(SimDevice& dev)
 bool Programmer::Command(SimDevice& dev, int pc, double pv)
 {
     switch (pc) {
-    case Idle:
-        state_ = Idle;
-        return true;
-    case Run:
-        if (state_ == Idle) {
-            StoreEdited(dev);
-            program_ = ProgramNumber(dev);
-            processNumber_ = processNumber_ >= 9999 ? 1 : processNumber_ + 1;
-            sp_ = pv;  // the profile starts from the measured value
-            StartSegment(0);
-        }
-        state_ = Run;
-        autoHoldBack_ = false;
-        return true;
-    case Hold:
-    case HoldBack:
-    case Pause:
-        if (state_ == Idle)
-            return false;  // nothing runs that could be held
-        state_ = static_cast<State>(pc);
-        autoHoldBack_ = false;
-        return true;
-    default:
-        return false;
+        case Idle:
+            state_ = Idle;
+            return true;
+        case Run:
+            if (state_ == Idle) {
+                StoreEdited(dev);
+                program_ = ProgramNumber(dev);
+                processNumber_ = processNumber_ >= 9999 ? 1 : processNumber_ + 1;
+                sp_ = pv;  // the profile starts from the measured value
+                StartSegment(0);
+            }
+            state_ = Run;
+            autoHoldBack_ = false;
+            return true;
+        case Hold:
+        case HoldBack:
+        case Pause:
+            if (state_ == Idle)
+                return false;  // nothing runs that could be held
+            state_ = static_cast<State>(pc);
+            autoHoldBack_ = false;
+            return true;
+        default:
+            return false;
     }
 }
 

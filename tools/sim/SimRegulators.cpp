@@ -128,17 +128,17 @@ public:
         Drive(dev, 1, StatusBit(1, 4), ok2, dev.Num("2FO"), Demand(0, dev.Num("2SP"), pv2), band);
         const double shift = dev.Num("3SP");
         switch (static_cast<int>(dev.Num("3IN"))) {
-        case 0:
-            Drive(dev, 2, StatusBit(1, 2), ok1, dev.Num("3FO"), dev.Num("1SP") + shift - pv1, band);
-            break;
-        case 1:
-            Drive(dev, 2, StatusBit(1, 2), ok2, dev.Num("3FO"), dev.Num("2SP") + shift - pv2, band);
-            break;
-        case 2:
-            Drive(dev, 2, StatusBit(1, 2), ok1 && ok2, dev.Num("3FO"), shift - (pv1 - pv2), band);
-            break;
-        default:
-            dev.SetStatusBits(StatusBit(1, 2), false);
+            case 0:
+                Drive(dev, 2, StatusBit(1, 2), ok1, dev.Num("3FO"), dev.Num("1SP") + shift - pv1, band);
+                break;
+            case 1:
+                Drive(dev, 2, StatusBit(1, 2), ok2, dev.Num("3FO"), dev.Num("2SP") + shift - pv2, band);
+                break;
+            case 2:
+                Drive(dev, 2, StatusBit(1, 2), ok1 && ok2, dev.Num("3FO"), shift - (pv1 - pv2), band);
+                break;
+            default:
+                dev.SetStatusBits(StatusBit(1, 2), false);
         }
     }
 
@@ -189,12 +189,12 @@ private:
 // GR310, GR310S, GR210, FP320: one loop on "PV" with "SP" from "SL", a ramp or a program.
 
 struct RegulatorLayout {
-    bool programmer;     // PC/PN/TE and the stored programs
-    bool processStatus;  // PR and PI (FP320)
-    bool secondInput;    // 2PV (FP320)
-    bool manual;         // manual mode in digit 3 bit 8 (GR310, GR310S)
-    bool rampedSetPoint; // SP ramps to SL at RS, TE counts the cycle (GR210)
-    bool latchedBit8;    // digit 2 bit 8 means "alarm latched" (FP320), else "alarm present"
+    bool programmer;      // PC/PN/TE and the stored programs
+    bool processStatus;   // PR and PI (FP320)
+    bool secondInput;     // 2PV (FP320)
+    bool manual;          // manual mode in digit 3 bit 8 (GR310, GR310S)
+    bool rampedSetPoint;  // SP ramps to SL at RS, TE counts the cycle (GR210)
+    bool latchedBit8;     // digit 2 bit 8 means "alarm latched" (FP320), else "alarm present"
     unsigned break1;
     unsigned break2;
     unsigned controlBit;
@@ -203,13 +203,13 @@ struct RegulatorLayout {
 RegulatorLayout LayoutOf(RegulatorKind kind)
 {
     switch (kind) {
-    case RegulatorKind::FP320:
-        return {true, true, true, false, false, true, StatusBit(3, 8), StatusBit(3, 4), StatusBit(1, 8)};
-    case RegulatorKind::GR310:
-    case RegulatorKind::GR310S:
-        return {true, false, false, true, false, false, StatusBit(1, 8), 0, StatusBit(1, 4)};
-    case RegulatorKind::GR210:
-        break;
+        case RegulatorKind::FP320:
+            return {true, true, true, false, false, true, StatusBit(3, 8), StatusBit(3, 4), StatusBit(1, 8)};
+        case RegulatorKind::GR310:
+        case RegulatorKind::GR310S:
+            return {true, false, false, true, false, false, StatusBit(1, 8), 0, StatusBit(1, 4)};
+        case RegulatorKind::GR210:
+            break;
     }
     return {false, false, false, false, true, false, StatusBit(1, 8), 0, StatusBit(1, 4)};
 }
@@ -356,7 +356,10 @@ public:
     }
 
 private:
-    static double Num(const SimDevice& dev, const char* a, const char* b) { return dev.Has(a) ? dev.Num(a) : dev.Num(b); }
+    static double Num(const SimDevice& dev, const char* a, const char* b)
+    {
+        return dev.Has(a) ? dev.Num(a) : dev.Num(b);
+    }
 
     bool Manual(const SimDevice& dev) const
     {
@@ -413,48 +416,50 @@ private:
         dev.SetStatusBits(layout_.controlBit, ok && control);
 
         switch (kind_) {
-        case RegulatorKind::GR310: {
-            const int f = static_cast<int>(dev.Num("O2"));
-            bool on = false;
-            if (f == 1)
-                on = regulating && outputs_[1].Update(Demand(1, sp + dev.Num("dS"), pv), band);
-            else if (f >= 2 && f <= 7)
-                on = (f <= 3 ? high_ : f <= 5 ? low_ : deviation_).Shown();
-            if (f != 8)
-                dev.SetStatusBits(StatusBit(1, 2), on);
-            dev.SetStatusBits(StatusBit(1, 1), AnyAlarm());  // relay 3 is the alarm relay
-            break;
-        }
-        case RegulatorKind::GR310S: {
-            // Servo: output 1 opens the valve, output 2 closes it, output 3 per "O3".
-            dev.SetStatusBits(StatusBit(1, 4), ok && regulating && sp - pv > band);
-            dev.SetStatusBits(StatusBit(1, 2), ok && regulating && pv - sp > band);
-            const int f = static_cast<int>(dev.Num("O3"));
-            const bool on = f == 2 ? AnyAlarm()
-                                   : regulating && outputs_[2].Update(Demand(f, sp + dev.Num("dS"), pv), dev.Num("HY"));
-            dev.SetStatusBits(StatusBit(1, 1), on);
-            break;
-        }
-        case RegulatorKind::GR210: {
-            const int f2 = static_cast<int>(dev.Num("2FO"));
-            if (f2 != 3)
-                dev.SetStatusBits(StatusBit(1, 2),
-                                  regulating && f2 <= 1 && outputs_[1].Update(Demand(f2, sp + dev.Num("2dS"), pv), band));
-            const int f3 = static_cast<int>(dev.Num("3FO"));
-            const bool on3 = f3 == 3 ? AnyAlarm()
-                                     : regulating && f3 <= 1 &&
-                                           outputs_[2].Update(Demand(f3, sp + dev.Num("3dS"), pv), dev.Num("3HY"));
-            dev.SetStatusBits(StatusBit(1, 1), on3);
-            break;
-        }
-        case RegulatorKind::FP320: {
-            // Output 2 marks a running program; output 3 per "O3": alarm, run/stop, remote set point.
-            const bool running = programmer_.Running();
-            dev.SetStatusBits(StatusBit(1, 4), running);
-            const int f = static_cast<int>(dev.Num("O3"));
-            dev.SetStatusBits(StatusBit(1, 2), f == 0 ? AnyAlarm() : f == 1 && running);
-            break;
-        }
+            case RegulatorKind::GR310: {
+                const int f = static_cast<int>(dev.Num("O2"));
+                bool on = false;
+                if (f == 1)
+                    on = regulating && outputs_[1].Update(Demand(1, sp + dev.Num("dS"), pv), band);
+                else if (f >= 2 && f <= 7)
+                    on = (f <= 3 ? high_ : f <= 5 ? low_ : deviation_).Shown();
+                if (f != 8)
+                    dev.SetStatusBits(StatusBit(1, 2), on);
+                dev.SetStatusBits(StatusBit(1, 1), AnyAlarm());  // relay 3 is the alarm relay
+                break;
+            }
+            case RegulatorKind::GR310S: {
+                // Servo: output 1 opens the valve, output 2 closes it, output 3 per "O3".
+                dev.SetStatusBits(StatusBit(1, 4), ok && regulating && sp - pv > band);
+                dev.SetStatusBits(StatusBit(1, 2), ok && regulating && pv - sp > band);
+                const int f = static_cast<int>(dev.Num("O3"));
+                const bool on =
+                    f == 2 ? AnyAlarm()
+                           : regulating && outputs_[2].Update(Demand(f, sp + dev.Num("dS"), pv), dev.Num("HY"));
+                dev.SetStatusBits(StatusBit(1, 1), on);
+                break;
+            }
+            case RegulatorKind::GR210: {
+                const int f2 = static_cast<int>(dev.Num("2FO"));
+                if (f2 != 3)
+                    dev.SetStatusBits(
+                        StatusBit(1, 2),
+                        regulating && f2 <= 1 && outputs_[1].Update(Demand(f2, sp + dev.Num("2dS"), pv), band));
+                const int f3 = static_cast<int>(dev.Num("3FO"));
+                const bool on3 = f3 == 3 ? AnyAlarm()
+                                         : regulating && f3 <= 1 &&
+                                               outputs_[2].Update(Demand(f3, sp + dev.Num("3dS"), pv), dev.Num("3HY"));
+                dev.SetStatusBits(StatusBit(1, 1), on3);
+                break;
+            }
+            case RegulatorKind::FP320: {
+                // Output 2 marks a running program; output 3 per "O3": alarm, run/stop, remote set point.
+                const bool running = programmer_.Running();
+                dev.SetStatusBits(StatusBit(1, 4), running);
+                const int f = static_cast<int>(dev.Num("O3"));
+                dev.SetStatusBits(StatusBit(1, 2), f == 0 ? AnyAlarm() : f == 1 && running);
+                break;
+            }
         }
     }
 

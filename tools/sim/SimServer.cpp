@@ -74,7 +74,8 @@ double SimServer::SimNow() const
 
 SimServer::Clock::time_point SimServer::WallOf(double simTime) const
 {
-    return start_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(simTime / options_.timeScale));
+    return start_ +
+           std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(simTime / options_.timeScale));
 }
 
 void SimServer::Run()
