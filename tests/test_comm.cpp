@@ -324,7 +324,7 @@ TEST(CommLog, LayoutIsByteExact)
     for (int i = 0; i < 4; ++i)
         rig.Pass();
     rig.bus.PushBack(ReadPV);
-    rig.line->failWrites = true;  // a request that never went out is not logged
+    rig.line->failWrites = true;  // a request that never went out is logged with the code filed for it
     rig.Pass();
     rig.comm.CloseLog();
 
@@ -337,7 +337,8 @@ TEST(CommLog, LayoutIsByteExact)
         "\r09:05:07 > 04 30 30 31 31 31 50 56 05  > 02 31 50 56 32 33 2E 34 03 2F\r"
         "\r09:05:07 > 04 30 30 31 31 02 31 53 50 32 35 2E 30 03 28  > "
         "\r09:05:07 > 04 30 30 31 31 53 57 05  > 04 "
-        "\r09:05:07 > 04 30 30 31 31 31 53 50 05  > 02 31 83 ";
+        "\r09:05:07 > 04 30 30 31 31 31 53 50 05  > 02 31 83 "
+        "\r09:05:07 > 04 30 30 31 31 31 50 56 05  > 131 ";
     EXPECT_EQ(got.str(), expected);
 }
 
@@ -350,6 +351,39 @@ std::string FileText(const std::string& path)
     return got.str();
 }
 }  // namespace
+
+// With the port away every send fails at once: the log tells of the outage, one line a second.
+TEST(CommLog, FailedSendsAreLoggedOnceASecond)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("serial_log.txt").toStdString();
+    Rig rig(path);
+    int second = 0;
+    rig.comm.SetClock([&second] {
+        std::tm t{};
+        t.tm_year = 2024 - 1900;
+        t.tm_mday = 1;
+        t.tm_hour = 10;
+        t.tm_sec = second;
+        return t;
+    });
+    rig.comm.OpenLog();
+    rig.Settle();
+    rig.line->failWrites = true;
+    for (second = 1; second <= 3; ++second) {
+        for (int i = 0; i < 5; ++i) {
+            rig.bus.PushBack(ReadPV);
+            rig.Pass();
+        }
+    }
+    rig.comm.CloseLog();
+    EXPECT_EQ(rig.comm.FailedSends(), 15u);
+    const std::string line = " > 04 30 30 31 31 31 50 56 05  > 131 ";
+    EXPECT_EQ(FileText(path),
+              "LogFile > 2024-01-01:"
+              "\r10:00:01" +
+                  line + "\r10:00:02" + line + "\r10:00:03" + line);
+}
 
 // The log never grows without end: past its limit it moves to "serial_log.1.txt" (replacing the
 // one kept before) and a new one begins with its header, at the end of an exchange; a new start

@@ -298,6 +298,27 @@ TEST_F(DeviceCoreTest, IdentificationFailuresRepeatWithoutBudget)
     EXPECT_EQ(d.PendingReads.size(), 1u);
 }
 
+// After a re-scan, an answer without a code (EOT) must not pass on the code an earlier answer left.
+TEST_F(DeviceCoreTest, IdentificationWithoutACodeIsAskedAgain)
+{
+    TestDevice d(0, 1);
+    BringOnline(d);
+    values.erase("II");
+    d.Scan1();
+    for (int i = 0; i < 3; ++i) {
+        line.Serve();
+        d.PollDevice();
+        ASSERT_EQ(d.State, DeviceCore::StateScan);
+        ASSERT_EQ(d.PendingReads.size(), 1u);
+        EXPECT_EQ(Bus().QueueAt(0), BuildReadRequest(0, 1, "II"));
+    }
+    EXPECT_TRUE(op().boxes.empty());
+    values["II"] = ">7101";
+    line.Serve();
+    d.PollDevice();
+    EXPECT_EQ(d.State, DeviceCore::StateInit);
+}
+
 TEST_F(DeviceCoreTest, LostIdentificationIsQueuedAgain)
 {
     TestDevice d(0, 1);

@@ -5,11 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <QComboBox>
 #include <QLineEdit>
+
+#include <functional>
 
 #include "app/Main.h"
 #include "db/DataModule.h"
@@ -150,6 +154,67 @@ TEST_F(StartupTest, NotADatabaseNamesTheProblemAndKeepsTheFile)
     QFile again("Dudured.ido");
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), QByteArray("this is not a database"));
+}
+
+// The start-up backup copies only a database that opened and passed the checks: an unusable
+// file never replaces the last good backup, and the operator is told no backup was made.
+TEST_F(StartupTest, BackupIsMadeOnlyOfADatabaseThatPassedTheChecks)
+{
+    const QByteArray goodBackup("the last good backup");
+    const struct {
+        const char* name;
+        std::function<void(TempDatabase&)> spoil;  // empty: the database stays sound
+    } cases[] = {
+        {"sound database", {}},
+        {"zero-length file",
+         [](TempDatabase& db) {
+             QFile f(db.Path());
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         }},
+        {"another program's SQLite file",
+         [](TempDatabase& db) {
+             ASSERT_TRUE(QFile::remove(db.Path()));
+             {
+                 QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+                 other.setDatabaseName(db.Path());
+                 ASSERT_TRUE(other.open());
+                 ASSERT_TRUE(QSqlQuery(other).exec("CREATE TABLE Notes (Body TEXT)"));
+                 other.close();
+             }
+             QSqlDatabase::removeDatabase("other");
+         }},
+        {"missing table", [](TempDatabase& db) { db.Exec("DROP TABLE Merenja"); }},
+    };
+    WriteSettings("[General]\nOnline=false\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        op().Clear();
+        TempDatabase db;
+        QDir::setCurrent(db.Dir());
+        QFile backup("Backup of Dudured.ido");
+        ASSERT_TRUE(backup.open(QIODevice::WriteOnly));
+        backup.write(goodBackup);
+        backup.close();
+        if (c.spoil)
+            c.spoil(db);
+        Settings settings = Settings::AtFile(settingsFile);
+        TDModule dm;
+        TForm1 form(dm, settings);
+        const bool started = form.Initialize();  // Cancel at the question when the file is unusable
+        ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+        const QByteArray kept = backup.readAll();
+        backup.close();
+        if (!c.spoil) {
+            EXPECT_TRUE(started);
+            EXPECT_TRUE(kept.startsWith("SQLite format 3"));
+            EXPECT_TRUE(op().boxes.empty());
+            continue;
+        }
+        EXPECT_FALSE(started);
+        EXPECT_EQ(kept, goodBackup);
+        ASSERT_FALSE(op().boxes.empty());
+        EXPECT_EQ(op().boxes[0].text, "Neuspesno kreiranje rezervne kopije");
+    }
 }
 
 TEST_F(StartupTest, SettingOfTheWrongKindIsNamedAndEndsStartUp)

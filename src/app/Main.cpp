@@ -201,7 +201,6 @@ void TForm1::ApplyTexts()
 bool TForm1::Initialize()
 {
     try {
-        BackupDatabase();
         settings_.ReadOnline();
         if (!OpenDatabase())
             return false;
@@ -221,11 +220,16 @@ bool TForm1::Initialize()
 
 bool TForm1::OpenDatabase()
 {
-    for (;;) {
+    for (bool first = true;; first = false) {
         try {
             dm_.Connect(QStringLiteral("Dudured.ido"));
+            // Only a database that opened and passed the checks may replace the last backup.
+            BackupDatabase();
             return true;
         } catch (const DbError& e) {
+            // The backup stays as it was: an unusable file must not replace it.
+            if (first)
+                Op().Message(StrMsg(StrErrorBackup1), {}, BoxIcon::Error);
             if (!FindDatabase(e.Text()))
                 return false;
         }

@@ -206,8 +206,15 @@ void DeviceCore::CompleteReads()
             SetCommLed(true);
             if (reply.hasValue)
                 Store(tag, reply.text, reply.number);
-            if (tag == 0 && State == StateScan)
-                status = IdentificationOutcome();
+            if (tag == 0 && State == StateScan) {
+                // Only a code carried by this reply proves the type; an earlier answer's text does not.
+                if (reply.hasValue) {
+                    status = IdentificationOutcome();
+                } else {
+                    qCDebug(lcDevice, "%d%d: identification answered without a code, asked again", AddrGroup, AddrUnit);
+                    RepeatIdentification();
+                }
+            }
         } else if (State != StateScan) {
             if (++ErrorCount <= RetryBudget) {
                 Bus().PushBack(request);

@@ -130,6 +130,7 @@ void Comm::Exchange()
         TARVO_LINK_LOG("a request could not be sent: the port refused the write");
         ++failedSends_;
         bus_.File(request, Bytes{LinkTimeout});
+        LogFailedSend(request, LinkTimeout);
         return;
     }
     LogStamp();
@@ -257,10 +258,40 @@ void Comm::CloseLog()
 
 void Comm::LogStamp()
 {
+    if (log_)
+        LogStampAt(clock_());
+}
+
+void Comm::LogStampAt(const std::tm& t)
+{
+    if (log_)
+        std::fprintf(log_, "\r%.2d:%.2d:%.2d > ", t.tm_hour, t.tm_min, t.tm_sec);
+}
+
+namespace {
+bool SameSecond(const std::tm& a, const std::tm& b)
+{
+    return a.tm_sec == b.tm_sec && a.tm_min == b.tm_min && a.tm_hour == b.tm_hour && a.tm_mday == b.tm_mday &&
+           a.tm_mon == b.tm_mon && a.tm_year == b.tm_year;
+}
+}  // namespace
+
+// While the port is away every send fails at once: one line a second records the outage
+// without flooding the log.
+void Comm::LogFailedSend(const Bytes& request, uint8_t code)
+{
     if (!log_)
         return;
     const std::tm t = clock_();
-    std::fprintf(log_, "\r%.2d:%.2d:%.2d > ", t.tm_hour, t.tm_min, t.tm_sec);
+    if (failLogged_ && SameSecond(t, lastFailLog_))
+        return;
+    failLogged_ = true;
+    lastFailLog_ = t;
+    LogStampAt(t);
+    for (uint8_t b : request)
+        LogByte(b);
+    std::fprintf(log_, " > %d ", code);
+    LogFlush();
 }
 
 void Comm::LogByte(uint8_t b, char after)

@@ -74,6 +74,9 @@ private:
     bool TerminateRequested() const;
 
     void LogStamp();
+    void LogStampAt(const std::tm& t);
+    // Logs a request that could not be sent, with the code filed for it (at most once a second).
+    void LogFailedSend(const Bytes& request, uint8_t code);
     void LogByte(uint8_t b, char after = ' ');
     void LogText(const char* text);
     void LogFlush();
@@ -92,6 +95,8 @@ private:
     std::atomic<int> lineBusy_{100};
     std::atomic<int> silentListens_{0};
     Bytes reply_;
+    bool failLogged_ = false;
+    std::tm lastFailLog_{};
 
     std::atomic<unsigned long> passes_{0};
     std::atomic<unsigned long> failedSends_{0};
