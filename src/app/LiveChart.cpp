@@ -72,17 +72,11 @@ TLiveChart::TLiveChart(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("LiveChart"));
     DBChart2 = new QChart;
-    DBChart2->setObjectName(QStringLiteral("DBChart2"));
-    DBChart2->setBackgroundBrush(Qt::white);
-    DBChart2->setBackgroundRoundness(0);
-    DBChart2->setDropShadowEnabled(false);
-    DBChart2->layout()->setContentsMargins(0, 0, 0, 0);  // white up to the view's edges
+    SetUpPlainChart(*DBChart2, QStringLiteral("DBChart2"));
     QFont titleFont = DBChart2->titleFont();
     titleFont.setBold(true);
     DBChart2->setTitleFont(titleFont);
     DBChart2->setTitle(QString());
-    DBChart2->legend()->setAlignment(Qt::AlignBottom);
-    DBChart2->legend()->setVisible(true);
 
     AxisTime = new QCategoryAxis;
     AxisTime->setObjectName(QStringLiteral("BottomAxis"));

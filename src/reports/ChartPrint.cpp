@@ -3,6 +3,7 @@
 #include <QChart>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
+#include <QLegend>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -10,6 +11,17 @@
 #include <stdexcept>
 
 namespace tarvo {
+
+void SetUpPlainChart(QChart& chart, const QString& name)
+{
+    chart.setObjectName(name);
+    chart.setBackgroundBrush(Qt::white);
+    chart.setBackgroundRoundness(0);
+    chart.setDropShadowEnabled(false);
+    chart.layout()->setContentsMargins(0, 0, 0, 0);  // white up to the view's edges
+    chart.legend()->setAlignment(Qt::AlignBottom);
+    chart.legend()->setVisible(true);
+}
 
 void PrintChart(QChart& chart, QPrinter& printer)
 {

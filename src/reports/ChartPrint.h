@@ -1,4 +1,5 @@
-// Printing a chart on one page: shared by the live chart and the report chart.
+// Printing a chart on one page, and the plain look both charts share: the live chart and the
+// report chart.
 #pragma once
 
 #include <QRectF>
@@ -6,8 +7,13 @@
 class QChart;
 class QPainter;
 class QPrinter;
+class QString;
 
 namespace tarvo {
+
+// The charts' plain look: white to the view's edges, no rounded corners or shadow, the legend
+// below the plot.
+void SetUpPlainChart(QChart& chart, const QString& name);
 
 // Prints the chart on one page of a set-up printer, in the orientation the printer holds, with
 // margins of 1 % of the page on every side. Throws std::runtime_error when the printer cannot

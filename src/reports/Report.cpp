@@ -74,18 +74,12 @@ TReportForm::TReportForm(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("ReportForm"));
     DBChart_Report = new QChart;
-    DBChart_Report->setObjectName(QStringLiteral("DBChart_Report"));
-    DBChart_Report->setBackgroundBrush(Qt::white);
-    DBChart_Report->setBackgroundRoundness(0);
-    DBChart_Report->setDropShadowEnabled(false);
-    DBChart_Report->layout()->setContentsMargins(0, 0, 0, 0);  // white up to the view's edges
-    DBChart_Report->setPlotAreaBackgroundVisible(false);       // transparent back wall
+    SetUpPlainChart(*DBChart_Report, QStringLiteral("DBChart_Report"));
+    DBChart_Report->setPlotAreaBackgroundVisible(false);  // transparent back wall
     QFont titleFont(QStringLiteral("Arial"));
     titleFont.setPixelSize(13);
     titleFont.setBold(true);
     DBChart_Report->setTitleFont(titleFont);
-    DBChart_Report->legend()->setAlignment(Qt::AlignBottom);
-    DBChart_Report->legend()->setVisible(true);
 
     AxisTime = new QDateTimeAxis;
     AxisTime->setObjectName(QStringLiteral("BottomAxis"));
